@@ -1,0 +1,153 @@
+#include "main.h"
+
+#include "folders.h"
+#include "form_conventions.h"
+#include "link_label.h"
+#include "md5_file.h"
+#include "message_boxes.h"
+#include "url_opener.h"
+#include "version_text.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QRandomGenerator>
+#include <QSignalBlocker>
+#include <QTimer>
+
+TForm_Main* Form_Main = nullptr;
+
+namespace {
+
+const QColor kLinkBlue(0, 0, 255);
+const QColor kLinkRed(255, 0, 0);
+
+}  // namespace
+
+TForm_Main::TForm_Main(const AppSettings& settings, QWidget* parent)
+    : QMainWindow(parent), settings_(settings) {
+    Form_Main = this;
+    setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    ClientArea->setFixedSize(653, 368);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    Btn_ShowCardForm->hide();
+    Btn_ShowArmForm->hide();
+    StatusBar1->SetPanelWidths({370, 170, 60});
+    Timer_OpenNews = new QTimer(this);
+    Timer_OpenNews->setObjectName(QStringLiteral("Timer_OpenNews"));
+    Timer_OpenNews->setInterval(1000);
+    ApplyFormConventions(this);
+    BindDeclaredHandlers();
+    FormCreate();
+}
+
+void TForm_Main::BindDeclaredHandlers() {
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TForm_Main::PageControl1Change);
+    connect(X1, &QAction::triggered, this, &TForm_Main::X1Click);
+    connect(N2, &QAction::triggered, this, &TForm_Main::N2Click);
+    connect(N3, &QAction::triggered, this, &TForm_Main::N3Click);
+    connect(Img_About_Biglogo, &LinkLabel::clicked, this, &TForm_Main::N2Click);
+    connect(Label253, &LinkLabel::clicked, this, &TForm_Main::N2Click);
+    connect(Lab_BugFeedBack, &LinkLabel::clicked, this, &TForm_Main::Btn_HandLianZhaoClick);
+    connect(Lab_BugFeedBack, &LinkLabel::mouseEntered, this, &TForm_Main::Lab_FeedBackMouseEnter);
+    connect(Lab_BugFeedBack, &LinkLabel::mouseLeft, this, &TForm_Main::Lab_FeedBackMouseLeave);
+}
+
+void TForm_Main::FormCreate() {
+    CurVersion = settings_.ownVersion;
+    const QString version = FormatVersion(CurVersion);
+    setWindowTitle(QStringLiteral("Telbrisk工具箱 V") + version + QStringLiteral(" Beta - Quorvane游戏网出品"));
+    Lab_AboutTitle->setText(QStringLiteral("Telbrisk工具箱 V") + version);
+    AutoSizeLabel(Lab_AboutTitle);
+    PageControl1->resize(ClientArea->width() - WB_Kvr->width() - 10, PageControl1->height());
+    // QRandomGenerator::global() is seeded from the system at first use.
+    const QString programPath =
+        settings_.programPath.isEmpty() ? folders::RunningProgramPath() : settings_.programPath;
+    ExeMd5 = Md5OfFile(programPath);
+    Lab_Md5->setText(ExeMd5);
+    AutoSizeLabel(Lab_Md5);
+    AppDir = folders::FolderOf(programPath);
+    TempDir = settings_.tempDir.isEmpty() ? folders::PrivateTempFolder() : settings_.tempDir;
+    ServerUrl = settings_.serverUrl;
+    CreateStatusLinks();
+    LoadWhatNews();
+    SetActivePage(0);
+}
+
+void TForm_Main::ShowMessageBox(const QString& text, const QString& caption) {
+    ShowInformationBox(this, text, caption);
+}
+
+void TForm_Main::OpenUrl(const QString& address) { OpenWebAddress(address); }
+
+LinkLabel* TForm_Main::CreateStatusLabel(QWidget* parent, int left, int top, int sizePoints,
+                                         const QString& caption) {
+    auto* label = new LinkLabel(parent);
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(sizePoints * 4 / 3);  // points at 96 dpi
+    label->setFont(font);
+    label->setText(caption);
+    label->move(left, top);
+    label->resize(label->sizeHint());
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAutoFillBackground(false);
+    label->show();
+    return label;
+}
+
+void TForm_Main::LinkStyle(LinkLabel* label) {
+    QFont font = label->font();
+    font.setUnderline(true);
+    label->setFont(font);
+    label->resize(label->sizeHint());
+    label->SetTextColor(kLinkBlue);
+    label->setCursor(Qt::PointingHandCursor);
+    connect(label, &LinkLabel::mouseEntered, this, &TForm_Main::Lab_FeedBackMouseEnter);
+    connect(label, &LinkLabel::mouseLeft, this, &TForm_Main::Lab_FeedBackMouseLeave);
+}
+
+void TForm_Main::CreateStatusLinks() {
+    LinkLabel* site = CreateStatusLabel(StatusBar1, 390, 4, 9, QStringLiteral("QuorvaneTelbrisk专区"));
+    LinkStyle(site);
+    connect(site, &LinkLabel::clicked, this, &TForm_Main::N2Click);
+    // The forum link stands at 500 unless the site caption reaches that far.
+    const int forumLeft = qMax(500, site->geometry().right() + 7);
+    LinkLabel* forum = CreateStatusLabel(StatusBar1, forumLeft, 4, 9, QStringLiteral("论坛"));
+    LinkStyle(forum);
+    connect(forum, &LinkLabel::clicked, this, &TForm_Main::N3Click);
+}
+
+void TForm_Main::Lab_FeedBackMouseEnter(QWidget* sender) {
+    if (auto* label = qobject_cast<LinkLabel*>(sender)) label->SetTextColor(kLinkRed);
+}
+
+void TForm_Main::Lab_FeedBackMouseLeave(QWidget* sender) {
+    if (auto* label = qobject_cast<LinkLabel*>(sender)) label->SetTextColor(kLinkBlue);
+}
+
+void TForm_Main::N2Click() { OpenUrl(settings_.siteUrl); }
+
+void TForm_Main::N3Click() { OpenUrl(settings_.forumUrl); }
+
+void TForm_Main::Btn_HandLianZhaoClick() { OpenUrl(settings_.feedbackUrl); }
+
+void TForm_Main::X1Click() { QApplication::quit(); }
+
+void TForm_Main::SetActivePage(int index) {
+    // A page set by code is not a user's choice: the tab rules do not run.
+    const QSignalBlocker blocker(PageControl1);
+    PageControl1->setCurrentIndex(index);
+}
+
+void TForm_Main::PageControl1Change() {
+    QWidget* page = PageControl1->currentWidget();
+    if (page == TabSheet_Card) {
+        SetActivePage(0);
+        Btn_ShowCardForm->click();
+    } else if (page == TabSheet_arm) {
+        SetActivePage(0);
+        Btn_ShowArmForm->click();
+    }
+    doubleBuffered_ = PageControl1->currentWidget() == TabSheet_Map;
+}

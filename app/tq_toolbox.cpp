@@ -1,0 +1,13 @@
+// Program entry: set up the application, create the main window, run.
+#include "application.h"
+#include "main.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    InitApplication(app);
+    TForm_Main window;
+    window.show();
+    return app.exec();
+}

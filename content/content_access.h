@@ -1,0 +1,24 @@
+#pragma once
+// Access to the content the program carries: copies of a resource to a file,
+// the lines of a text resource, and the splitting of table values. All text is
+// GBK bytes; only SplitString decodes, and only to find the separator.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Writes the resource's bytes, unchanged, to path, replacing any file there.
+// False when the resource does not exist (nothing is written then) or the file
+// cannot be created or fully written. Never throws.
+bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QString& path);
+
+// The lines of a text resource, without their line ends (CR, LF or CR LF); a
+// missing resource gives no lines.
+QList<QByteArray> LoadResText(const QByteArray& name, const QByteArray& kind);
+
+// The lines of a text, cut as LoadResText cuts them.
+QList<QByteArray> SplitLines(const QByteArray& text);
+
+// Splits text (characters) on separator (GBK) into GBK pieces. Inner pieces
+// stay even when empty; the remainder after the last separator is kept only
+// when something above U+0020 is left in it.
+QList<QByteArray> SplitString(const QString& text, const QByteArray& separator);

@@ -1,0 +1,22 @@
+#pragma once
+// The folders the program works in. Both end in "/".
+#include <QString>
+
+namespace folders {
+
+// The per-user private temp folder: $TMPDIR (or /tmp) + "/tq_toolbox-<uid>",
+// created with mode 0700. It is used only when it is a real directory owned by
+// this user with no access for others; otherwise a fresh mkdtemp folder is
+// made. Returns an empty string only when not even that can be made.
+QString PrivateTempFolder();
+
+// Whether path is a directory (not a link) owned by this user, closed to others.
+bool IsPrivateFolder(const QString& path);
+
+// The running executable's full path (/proc/self/exe).
+QString RunningProgramPath();
+
+// The folder part of a program path, ending in "/".
+QString FolderOf(const QString& programPath);
+
+}  // namespace folders

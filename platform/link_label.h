@@ -1,0 +1,24 @@
+#pragma once
+// A label that reports clicks and the mouse entering and leaving it, for the
+// program's link labels.
+#include <QLabel>
+
+class LinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit LinkLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+
+    // The colour the label's text is drawn in.
+    void SetTextColor(const QColor& color);
+    QColor TextColor() const;
+
+signals:
+    void clicked(QWidget* sender);
+    void mouseEntered(QWidget* sender);
+    void mouseLeft(QWidget* sender);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The embedded browser pane. The web engine is started on the first
+// navigation, so the window comes up without waiting for it; where the engine
+// cannot run (as root with its sandbox on) the pane stays empty.
+#include <QUrl>
+#include <QWidget>
+
+class QWebEngineView;
+
+class NewsBrowser : public QWidget {
+    Q_OBJECT
+public:
+    explicit NewsBrowser(QWidget* parent = nullptr);
+
+    // Whether the web engine can start in this process.
+    static bool EngineCanRun();
+
+    // Loads url when it is http or https; returns whether it did.
+    bool Navigate(const QUrl& url);
+
+    // The engine's view, or nullptr before the first navigation.
+    QWebEngineView* View() const { return view_; }
+
+private:
+    QWebEngineView* EnsureView();
+
+    QWebEngineView* view_ = nullptr;
+};

@@ -1,0 +1,6 @@
+#pragma once
+#include <QString>
+
+// A version number in the format "0.0##": one to three decimals, rounded, so
+// 1.0 -> "1.0", 1.25 -> "1.25", 2 -> "2.0", 1.0001 -> "1.0".
+QString FormatVersion(double version);

@@ -1,0 +1,63 @@
+#pragma once
+// Shared test fixtures: the application set up as the program sets it up,
+// boxes captured instead of shown, and URLs captured instead of opened.
+#include <QApplication>
+#include <QDesktopServices>
+#include <QList>
+#include <QObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include "application.h"
+#include "message_boxes.h"
+#include "settings.h"
+
+// Runs a Qt Test class inside an application initialised like the program's.
+#define TQ_TEST_MAIN(TestClass)                      \
+    int main(int argc, char** argv) {                \
+        QApplication app(argc, argv);                \
+        InitApplication(app);                        \
+        TestClass test;                              \
+        return QTest::qExec(&test, argc, argv);      \
+    }
+
+// Collects every box the code under test asks for.
+class BoxRecorder {
+public:
+    BoxRecorder() {
+        SetBoxPresenter([this](const BoxRequest& r) { boxes.append(r); });
+    }
+    ~BoxRecorder() { SetBoxPresenter({}); }
+    QList<BoxRequest> boxes;
+};
+
+// Collects every http and https URL handed to the desktop.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    UrlRecorder() {
+        QDesktopServices::setUrlHandler("http", this, "open");
+        QDesktopServices::setUrlHandler("https", this, "open");
+    }
+    ~UrlRecorder() override {
+        QDesktopServices::unsetUrlHandler("http");
+        QDesktopServices::unsetUrlHandler("https");
+    }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+// Settings for a window under test: hosts that do not exist, and a temp
+// folder of the test's own.
+inline AppSettings TestSettings(const QString& tempDir) {
+    AppSettings s;
+    s.siteUrl = "http://site.test.invalid";
+    s.forumUrl = "http://forum.test.invalid/forum-1824-1.html";
+    s.feedbackUrl = "http://forum.test.invalid/thread-4386989-1-1.html";
+    s.serverUrl = "http://127.0.0.1:9/";
+    s.counterUrl = "http://127.0.0.1:9/assets/php/app/dede/tool_count.php?id=154534&tq&ff=";
+    s.tempDir = tempDir.endsWith('/') ? tempDir : tempDir + '/';
+    return s;
+}
