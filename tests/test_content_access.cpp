@@ -1,0 +1,156 @@
+// Copies of resources to files, the lines of text resources, and value splitting.
+#include "content_access.h"
+#include "qt_gbk.h"
+#include "resource_index.h"
+#include "test_support.h"
+
+#include <QFile>
+
+using Pieces = QList<QByteArray>;
+
+namespace {
+
+QByteArray Gbk(const char* utf8) { return EncodeGbk(QString::fromUtf8(utf8)); }
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(bytes);
+}
+
+}  // namespace
+
+class ContentAccessTest : public QObject {
+    Q_OBJECT
+private slots:
+    void splitsOnSeparator_data();
+    void splitsOnSeparator();
+    void neverSplitsInsideADoubleByteCharacter();
+    void cutsLines_data();
+    void cutsLines();
+    void findsResourcesIgnoringCase_data();
+    void findsResourcesIgnoringCase();
+    void loadResTextOfMissingOrEmptyName();
+    void extractWritesTheExactBytes();
+    void extractReplacesALongerFileCompletely();
+    void extractOfMissingResourceTouchesNothing();
+    void extractToUnwritablePathFails();
+};
+
+void ContentAccessTest::splitsOnSeparator_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Pieces>("pieces");
+
+    QTest::newRow("a,b") << "甲,乙" << Pieces{Gbk("甲"), Gbk("乙")};
+    QTest::newRow("a,,b") << "甲,,乙" << Pieces{Gbk("甲"), "", Gbk("乙")};
+    QTest::newRow("a,b, trailing comma adds nothing") << "甲,乙," << Pieces{Gbk("甲"), Gbk("乙")};
+    QTest::newRow(",a leading empty piece") << ",甲" << Pieces{"", Gbk("甲")};
+    QTest::newRow("a, blank remainder adds nothing") << "甲, " << Pieces{Gbk("甲")};
+    QTest::newRow("blanks kept inside pieces") << " a , b " << Pieces{" a ", " b "};
+    QTest::newRow("a alone") << "甲" << Pieces{Gbk("甲")};
+    QTest::newRow("empty text") << "" << Pieces{};
+    QTest::newRow("one blank") << " " << Pieces{};
+    QTest::newRow("control characters count as blank") << "a,\t\r\n" << Pieces{"a"};
+    QTest::newRow("full-width blank is a piece") << "a,\u3000" << Pieces{"a", Gbk("\u3000")};
+    QTest::newRow("remainder kept unstripped") << "a, b\t" << Pieces{"a", " b\t"};
+}
+
+void ContentAccessTest::splitsOnSeparator() {
+    QFETCH(QString, text);
+    QFETCH(Pieces, pieces);
+    QCOMPARE(SplitString(text, ","), pieces);
+}
+
+void ContentAccessTest::neverSplitsInsideADoubleByteCharacter() {
+    // "亅" is 0x81 0x7C in GBK: its second byte is "|".
+    const QByteArray gbk = "a\x81\x7C" "b|c";
+    QCOMPARE(SplitString(DecodeGbk(gbk), "|"), (Pieces{"a\x81\x7C" "b", "c"}));
+}
+
+void ContentAccessTest::cutsLines_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<Pieces>("lines");
+
+    QTest::newRow("CR LF") << QByteArray("a\r\nb") << Pieces{"a", "b"};
+    QTest::newRow("no break after last line") << QByteArray("a\r\nb\r\nc") << Pieces{"a", "b", "c"};
+    QTest::newRow("final break adds no empty line") << QByteArray("a\r\nb\r\n") << Pieces{"a", "b"};
+    QTest::newRow("LF alone") << QByteArray("a\nb") << Pieces{"a", "b"};
+    QTest::newRow("CR alone") << QByteArray("a\rb") << Pieces{"a", "b"};
+    QTest::newRow("CR CR LF yields one empty line") << QByteArray("a\r\r\nb") << Pieces{"a", "", "b"};
+    QTest::newRow("empty lines kept") << QByteArray("a\r\n\r\nb") << Pieces{"a", "", "b"};
+    QTest::newRow("zero byte ends the text") << QByteArray("a\r\nb\0c\r\nd", 9) << Pieces{"a", "b"};
+    QTest::newRow("empty text") << QByteArray() << Pieces{};
+    QTest::newRow("GBK bytes unchanged") << Gbk("注：先清小怪\r\n打法：") << Pieces{Gbk("注：先清小怪"), Gbk("打法：")};
+}
+
+void ContentAccessTest::cutsLines() {
+    QFETCH(QByteArray, text);
+    QFETCH(Pieces, lines);
+    QCOMPARE(SplitLines(text), lines);
+}
+
+void ContentAccessTest::findsResourcesIgnoringCase_data() {
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("lower") << QByteArray("txt") << QByteArray("whatnews");
+    QTest::newRow("upper") << QByteArray("TXT") << QByteArray("WHATNEWS");
+    QTest::newRow("mixed") << QByteArray("Txt") << QByteArray("WhatNews");
+}
+
+void ContentAccessTest::findsResourcesIgnoringCase() {
+    QFETCH(QByteArray, kind);
+    QFETCH(QByteArray, name);
+    const auto bytes = resources::Find(kind, name);
+    QVERIFY(bytes.has_value());
+    QCOMPARE(*bytes, ReadBytes(qEnvironmentVariable("TQ_SOURCE_DIR") + "/data/txt/WHATNEWS.txt"));
+}
+
+void ContentAccessTest::loadResTextOfMissingOrEmptyName() {
+    QVERIFY(LoadResText("", "txt").isEmpty());
+    QVERIFY(LoadResText("no_such_guide", "txt").isEmpty());
+    QVERIFY(LoadResText("whatnews ", "txt").isEmpty());
+    QVERIFY(LoadResText("../txt/whatnews", "txt").isEmpty());
+    QCOMPARE(LoadResText("whatnews", "txt").size(), 8);
+}
+
+void ContentAccessTest::extractWritesTheExactBytes() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("copy.txt");
+    QVERIFY(ExtractResToFile("WhatNews", "TXT", path));
+    QCOMPARE(ReadBytes(path), *resources::Find("txt", "whatnews"));
+}
+
+void ContentAccessTest::extractReplacesALongerFileCompletely() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("copy.txt");
+    WriteBytes(path, QByteArray(100000, 'x'));
+    QVERIFY(ExtractResToFile("whatnews", "txt", path));
+    QCOMPARE(ReadBytes(path), *resources::Find("txt", "whatnews"));
+}
+
+void ContentAccessTest::extractOfMissingResourceTouchesNothing() {
+    QTemporaryDir dir;
+    const QString absent = dir.filePath("absent.ini");
+    QVERIFY(!ExtractResToFile("no_such_table", "ini", absent));
+    QVERIFY(!QFile::exists(absent));
+
+    const QString existing = dir.filePath("existing.ini");
+    WriteBytes(existing, "keep me");
+    QVERIFY(!ExtractResToFile("no_such_table", "ini", existing));
+    QCOMPARE(ReadBytes(existing), QByteArray("keep me"));
+}
+
+void ContentAccessTest::extractToUnwritablePathFails() {
+    QVERIFY(!ExtractResToFile("whatnews", "txt", "/nonexistent/dir/copy.txt"));
+    QTemporaryDir dir;
+    QVERIFY(!ExtractResToFile("whatnews", "txt", dir.path()));  // a folder cannot be written as a file
+}
+
+TQ_TEST_MAIN(ContentAccessTest)
+#include "test_content_access.moc"

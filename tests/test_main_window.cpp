@@ -1,0 +1,200 @@
+// The main window after start-up: caption, geometry, about tab, links and tab rules.
+#include "link_label.h"
+#include "main.h"
+#include "md5_file.h"
+#include "qt_gbk.h"
+#include "test_support.h"
+
+#include <QCryptographicHash>
+#include <QEnterEvent>
+#include <QFile>
+#include <QTabBar>
+#include <QTimer>
+
+namespace {
+
+QColor TextColor(QWidget* w) { return w->palette().color(QPalette::WindowText); }
+
+LinkLabel* StatusLink(TForm_Main& window, const QString& caption) {
+    for (auto* label : window.StatusBar1->findChildren<LinkLabel*>())
+        if (label->text() == caption) return label;
+    return nullptr;
+}
+
+void ClickLabel(QWidget* label) { QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2)); }
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void startsUpAsDeclared();
+    void aboutTabShowsDigestAndWhatsNew();
+    void statusBarCarriesTheSiteLinks();
+    void linksHoverRedAndLeaveBlue();
+    void eachLinkOpensItsAddress_data();
+    void eachLinkOpensItsAddress();
+    void tabRules_data();
+    void tabRules();
+    void unreadableProgramGivesEmptyDigest();
+
+private:
+    QTemporaryDir* temp_ = nullptr;
+    TForm_Main* window_ = nullptr;
+    BoxRecorder* boxes_ = nullptr;
+};
+
+void MainWindowTest::init() {
+    temp_ = new QTemporaryDir;
+    boxes_ = new BoxRecorder;
+    window_ = new TForm_Main(TestSettings(temp_->path()));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+}
+
+void MainWindowTest::cleanup() {
+    delete window_;
+    delete boxes_;
+    delete temp_;
+}
+
+void MainWindowTest::startsUpAsDeclared() {
+    TForm_Main& w = *window_;
+    QCOMPARE(w.windowTitle(), QString("Telbrisk工具箱 V1.0 Beta - Quorvane游戏网出品"));
+    QCOMPARE(w.Lab_AboutTitle->text(), QString("Telbrisk工具箱 V1.0"));
+    QCOMPARE(w.ClientArea->size(), QSize(653, 368));
+    QCOMPARE(w.PageControl1->width(), 446);
+    QCOMPARE(w.WB_Kvr->geometry(), QRect(450, 8, 197, 338));
+    QCOMPARE(w.PageControl1->currentIndex(), 0);
+    QCOMPARE(w.PageControl1->count(), 6);
+    const QStringList captions{"连 招", "攻 略", "地 图", "卡片查询", "套装查询", "关 于"};
+    for (int i = 0; i < captions.size(); ++i) QCOMPARE(w.PageControl1->tabText(i), captions[i]);
+    QVERIFY(!w.DoubleBuffered());
+    QVERIFY(!w.Btn_ShowCardForm->isVisible());
+    QVERIFY(!w.Btn_ShowArmForm->isVisible());
+    QVERIFY(!w.Timer_OpenNews->isActive());
+    QCOMPARE(w.Timer_OpenNews->interval(), 1000);
+    QCOMPARE(w.CurVersion, 1.0);
+    QCOMPARE(w.TempDir, temp_->path() + '/');
+    QVERIFY(w.AppDir.endsWith('/'));
+    QCOMPARE(w.ServerUrl, QString("http://127.0.0.1:9/"));
+    QCOMPARE(w.StatusBar1->PanelCount(), 3);
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+}
+
+void MainWindowTest::aboutTabShowsDigestAndWhatsNew() {
+    TForm_Main& w = *window_;
+    QFile self(QCoreApplication::applicationFilePath());
+    QVERIFY(self.open(QIODevice::ReadOnly));
+    const QString digest = QCryptographicHash::hash(self.readAll(), QCryptographicHash::Md5).toHex();
+    QCOMPARE(w.ExeMd5, digest);
+    QCOMPARE(w.Lab_Md5->text(), digest);
+    QVERIFY(!w.Lab_Md5->isEnabled());
+
+    const QStringList lines = w.Memo_WhatNews->toPlainText().split('\n');
+    QCOMPARE(lines.size(), 8);
+    QCOMPARE(lines.first(), QString("V1.0 (2012.09.29)"));
+    QCOMPARE(lines[1], QString());
+    QCOMPARE(lines[2], QString(" 1.完成各职业连招查询、视频演示;"));
+    QCOMPARE(lines.last(), QString(12, QChar(0x2014)));
+    QVERIFY(w.Memo_WhatNews->isReadOnly());
+}
+
+void MainWindowTest::statusBarCarriesTheSiteLinks() {
+    LinkLabel* site = StatusLink(*window_, "QuorvaneTelbrisk专区");
+    LinkLabel* forum = StatusLink(*window_, "论坛");
+    QVERIFY(site && forum);
+    QCOMPARE(site->pos(), QPoint(390, 4));
+    QCOMPARE(forum->y(), 4);
+    QVERIFY(forum->x() >= 500);
+    QVERIFY(site->geometry().right() < forum->x());  // side by side, never overlapping
+    QVERIFY(site->font().underline() && !site->font().bold() && !site->font().italic());
+    QCOMPARE(site->font().pixelSize(), 12);
+    QCOMPARE(TextColor(site), QColor(0, 0, 255));
+    QCOMPARE(site->cursor().shape(), Qt::PointingHandCursor);
+}
+
+void MainWindowTest::linksHoverRedAndLeaveBlue() {
+    TForm_Main& w = *window_;
+    for (QWidget* link : QList<QWidget*>{StatusLink(w, "QuorvaneTelbrisk专区"), StatusLink(w, "论坛"),
+                                         w.Lab_BugFeedBack}) {
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(link, &enter);
+        QCOMPARE(TextColor(link), QColor(255, 0, 0));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(link, &leave);
+        QCOMPARE(TextColor(link), QColor(0, 0, 255));
+    }
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(w.Label253, &enter);
+    QCOMPARE(TextColor(w.Label253), QColor(0, 0, 255));
+}
+
+void MainWindowTest::eachLinkOpensItsAddress_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("url");
+    const QString site = "http://site.test.invalid";
+    const QString forum = "http://forum.test.invalid/forum-1824-1.html";
+    const QString feedback = "http://forum.test.invalid/thread-4386989-1-1.html";
+    QTest::newRow("logo") << "Img_About_Biglogo" << site;
+    QTest::newRow("about label") << "Label253" << site;
+    QTest::newRow("menu site") << "N2" << site;
+    QTest::newRow("status site") << "status:QuorvaneTelbrisk专区" << site;
+    QTest::newRow("menu forum") << "N3" << forum;
+    QTest::newRow("status forum") << "status:论坛" << forum;
+    QTest::newRow("feedback label") << "Lab_BugFeedBack" << feedback;
+}
+
+void MainWindowTest::eachLinkOpensItsAddress() {
+    QFETCH(QString, what);
+    QFETCH(QString, url);
+    TForm_Main& w = *window_;
+    UrlRecorder recorder;
+    if (what.startsWith("status:")) {
+        ClickLabel(StatusLink(w, what.mid(7)));
+    } else if (auto* action = w.findChild<QAction*>(what)) {
+        action->trigger();
+    } else {
+        w.PageControl1->setCurrentWidget(w.TabSheet5);
+        ClickLabel(w.findChild<QWidget*>(what));
+    }
+    QCOMPARE(recorder.urls, QList<QUrl>{QUrl(url)});
+}
+
+void MainWindowTest::tabRules_data() {
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<bool>("doubleBuffered");
+    QTest::newRow("攻 略") << 1 << 1 << false;
+    QTest::newRow("地 图") << 2 << 2 << true;
+    QTest::newRow("卡片查询 returns to 连 招") << 3 << 0 << false;
+    QTest::newRow("套装查询 returns to 连 招") << 4 << 0 << false;
+    QTest::newRow("关 于") << 5 << 5 << false;
+}
+
+void MainWindowTest::tabRules() {
+    QFETCH(int, clicked);
+    QFETCH(int, shown);
+    QFETCH(bool, doubleBuffered);
+    TForm_Main& w = *window_;
+    QTabBar* bar = w.PageControl1->tabBar();
+    // Through the map tab first, so that every case also shows the flag switching back.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    QVERIFY(w.DoubleBuffered());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(clicked).center());
+    QCOMPARE(w.PageControl1->currentIndex(), shown);
+    QCOMPARE(w.DoubleBuffered(), doubleBuffered);
+}
+
+void MainWindowTest::unreadableProgramGivesEmptyDigest() {
+    AppSettings settings = TestSettings(temp_->path());
+    settings.programPath = temp_->filePath("missing/program");
+    TForm_Main w(settings);
+    QCOMPARE(w.Lab_Md5->text(), QString("d41d8cd98f00b204e9800998ecf8427e"));
+    QCOMPARE(w.AppDir, temp_->filePath("missing/"));
+}
+
+TQ_TEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"
