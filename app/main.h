@@ -38,6 +38,7 @@ public:
     // Map tab.
 
     // Card and armour-set windows.
+    void Btn_ShowCardFormClick();
 
     // Online: status texts, update links, news page, workers.
 

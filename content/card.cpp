@@ -1,0 +1,162 @@
+#include "card.h"
+
+#include "content_access.h"
+#include "form_conventions.h"
+#include "main.h"
+#include "message_boxes.h"
+#include "profile_file.h"
+#include "qt_gbk.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QImageReader>
+#include <QScreen>
+#include <QSignalBlocker>
+
+TForm_Card* Form_Card = nullptr;
+
+namespace {
+
+const char kTableCopyName[] = "tq_tools_card.ini";
+const char kPictureCopyName[] = "tq_tools_card.jpg";
+
+}  // namespace
+
+TForm_Card::TForm_Card(QWidget* parent) : QWidget(parent) {
+    setupUi(this);
+    // A fixed dialog frame: title bar and close box, no resizing, no maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(468, 423);
+    ApplyFormConventions(this);
+    connect(Combo_Card_type, &QComboBox::activated, this, &TForm_Card::Combo_Card_typeSelect);
+    connect(ListBox_Card, &QListWidget::currentRowChanged, this, &TForm_Card::ListBox_CardClick);
+    FormCreate();
+}
+
+TForm_Card::~TForm_Card() {
+    if (Form_Card == this) Form_Card = nullptr;
+}
+
+void TForm_Card::FormCreate() {
+    const QString path = Form_Main->TempDir + kTableCopyName;
+    if (!ExtractResToFile("card", "ini", path)) {
+        ShowPlainMessage(QStringLiteral("初始化数据出错！"));
+        return;
+    }
+    ReadCardTable(path);
+    {
+        const QSignalBlocker blocker(Combo_Card_type);
+        Combo_Card_type->clear();
+        for (const QByteArray& type : CardTypes) Combo_Card_type->addItem(DecodeGbk(type));
+        Combo_Card_type->setCurrentIndex(0);
+    }
+    // A picture that fails ends the creation here, and the table copy stays.
+    if (!ShowCategory()) return;
+    QFile::remove(path);
+}
+
+void TForm_Card::ReadCardTable(const QString& path) {
+    const ProfileFile table(QFile::encodeName(path).toStdString());
+    for (const std::string& section : table.ReadSections()) {
+        QList<QByteArray> names;
+        QList<QByteArray> resNames;
+        for (const std::string& key : table.ReadSection(section)) {
+            names.append(QByteArray::fromStdString(key));
+            resNames.append(QByteArray::fromStdString(table.ReadString(section, key, "")));
+        }
+        CardTypes.append(QByteArray::fromStdString(section));
+        CardNames.append(names);
+        CardResNames.append(resNames);
+    }
+}
+
+void TForm_Card::Combo_Card_typeSelect() { ShowCategory(); }
+
+void TForm_Card::ListBox_CardClick() { ShowCard(); }
+
+bool TForm_Card::ShowCategory() {
+    const int i = Combo_Card_type->currentIndex();
+    {
+        const QSignalBlocker blocker(ListBox_Card);
+        ListBox_Card->clear();
+        if (i >= 0 && i < CardNames.size())
+            for (const QByteArray& name : CardNames[i]) ListBox_Card->addItem(DecodeGbk(name));
+        // Every category starts at its first card.
+        ListBox_Card->setCurrentRow(0);
+    }
+    return ShowCard();
+}
+
+bool TForm_Card::ShowCard() {
+    const int i = Combo_Card_type->currentIndex();
+    const int j = ListBox_Card->currentRow();
+    if (i < 0 || i >= CardResNames.size() || j < 0 || j >= CardResNames[i].size()) {
+        Image_Card->clear();
+        return true;
+    }
+    const QString path = Form_Main->TempDir + kPictureCopyName;
+    // A failed copy must not let an older file at that path pass for this card.
+    if (!ExtractResToFile(CardResNames[i][j], "jpg", path)) {
+        ShowDefaultError(QStringLiteral("卡片图片 \"%1\" 无法写到 \"%2\"。")
+                             .arg(DecodeGbk(CardResNames[i][j]), path));
+        return false;
+    }
+    if (!LoadPicture(path)) return false;
+    QFile::remove(path);
+    return true;
+}
+
+bool TForm_Card::LoadPicture(const QString& path) {
+    // The ".jpg" name chooses the decoder, whatever the bytes are.
+    QImageReader reader(path, "jpg");
+    reader.setAutoDetectImageFormat(false);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        ShowDefaultError(QStringLiteral("无法读取图片 \"%1\"：%2").arg(path, reader.errorString()));
+        return false;
+    }
+    Image_Card->setPixmap(QPixmap::fromImage(picture));
+    return true;
+}
+
+void TForm_Card::showEvent(QShowEvent* event) {
+    if (!placed_) PlaceOverMainWindow();
+    placed_ = true;
+    QWidget::showEvent(event);
+}
+
+void TForm_Card::PlaceOverMainWindow() {
+    const QRect main = Form_Main->frameGeometry();
+    // This window has no frame before its first showing: take the main window's.
+    const QSize frame = size() + main.size() - Form_Main->geometry().size();
+    QPoint topLeft = main.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    // Its title bar stays on the screen.
+    const QRect screen = Form_Main->screen()->availableGeometry();
+    topLeft.setX(qMax(topLeft.x(), screen.left()));
+    topLeft.setY(qMax(topLeft.y(), screen.top()));
+    move(topLeft);
+}
+
+void TForm_Card::closeEvent(QCloseEvent* event) {
+    bool canClose = false;
+    FormCloseQuery(canClose);
+    // Accepted, the window is hidden, not destroyed.
+    event->setAccepted(canClose);
+}
+
+void TForm_Card::FormCloseQuery(bool& canClose) {
+    Form_Main->show();
+    canClose = true;
+}
+
+void TForm_Main::Btn_ShowCardFormClick() {
+    if (!Form_Card) {
+        Form_Card = new TForm_Card();
+        // The window lives as long as the main window, that is, until the program ends.
+        connect(this, &QObject::destroyed, Form_Card, [card = Form_Card] { delete card; });
+    }
+    // Shown before the main window hides, so that it is placed over it.
+    Form_Card->show();
+    hide();
+}
