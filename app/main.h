@@ -38,6 +38,7 @@ public:
     // Map tab.
 
     // Card and armour-set windows.
+    void Btn_ShowArmFormClick();
 
     // Online: status texts, update links, news page, workers.
 
