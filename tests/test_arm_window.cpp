@@ -113,6 +113,8 @@ private slots:
         QVERIFY(window.DoubleBuffered());
         QCOMPARE(window.windowTitle(), QStringLiteral("防具套装查询"));
         QCOMPARE(window.size(), QSize(427, 440));
+        // Over the main window's centre, give or take the frame's width.
+        QVERIFY((window.geometry().center() - main.frameGeometry().center()).manhattanLength() <= 8);
         QCOMPARE(window.Image_Arm->geometry(), QRect(176, 8, 236, 212));
         QCOMPARE(window.Combo_Arm_type->count(), 5);
         QCOMPARE(window.Combo_Arm_type->itemText(4), QStringLiteral("布甲"));
