@@ -53,6 +53,7 @@ void TForm_Main::BindDeclaredHandlers() {
     connect(Lab_BugFeedBack, &LinkLabel::mouseEntered, this, &TForm_Main::Lab_FeedBackMouseEnter);
     connect(Lab_BugFeedBack, &LinkLabel::mouseLeft, this, &TForm_Main::Lab_FeedBackMouseLeave);
     connect(Btn_ShowCardForm, &QPushButton::clicked, this, &TForm_Main::Btn_ShowCardFormClick);
+    connect(Btn_ShowArmForm, &QPushButton::clicked, this, &TForm_Main::Btn_ShowArmFormClick);
 }
 
 void TForm_Main::FormCreate() {

@@ -39,6 +39,7 @@ public:
 
     // Card and armour-set windows.
     void Btn_ShowCardFormClick();
+    void Btn_ShowArmFormClick();
 
     // Online: status texts, update links, news page, workers.
 

@@ -1,0 +1,187 @@
+#include "arm.h"
+
+#include "content_access.h"
+#include "form_conventions.h"
+#include "main.h"
+#include "message_boxes.h"
+#include "profile_file.h"
+#include "qt_gbk.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QImageReader>
+#include <QPixmap>
+#include <QShowEvent>
+#include <QSignalBlocker>
+
+const char* const ArmTypeNames[5] = {"板甲", "重甲", "轻甲", "皮甲", "布甲"};
+const char* const ArmIniRes[5] = {"arm_banjia", "arm_zhongjia", "arm_qingjia", "arm_pijia", "arm_bujia"};
+
+TForm_Arm* Form_Arm = nullptr;
+
+namespace {
+
+constexpr int kTypeCount = 5;
+
+// The client height for a picture of height h: four bands, bounds strict.
+int ClientHeightFor(int h) {
+    if (h > 550) return 620;
+    if (h > 500) return 550;
+    if (h > 430) return 490;
+    return 440;
+}
+
+QList<QByteArray> ToByteArrays(const std::vector<std::string>& names) {
+    QList<QByteArray> list;
+    list.reserve(static_cast<qsizetype>(names.size()));
+    for (const std::string& name : names) list.append(QByteArray::fromStdString(name));
+    return list;
+}
+
+void FillWithGbk(QComboBox* combo, const QList<QByteArray>& lines) {
+    for (const QByteArray& line : lines) combo->addItem(DecodeGbk(line));
+}
+
+}  // namespace
+
+TForm_Arm::TForm_Arm(QWidget* owner) : QWidget(owner) {
+    setupUi(this);
+    // A fixed dialog frame: title bar and close box, neither resized nor maximised.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(427, 535);
+    ApplyFormConventions(this);
+    connect(Combo_Arm_type, &QComboBox::activated, this, &TForm_Arm::Combo_Arm_typeSelect);
+    connect(Combo_Arm_Level, &QComboBox::activated, this, &TForm_Arm::Combo_Arm_LevelSelect);
+    // Rows set by code are blocked, so this is the user's choice alone.
+    connect(ListBox_Arm, &QListWidget::currentRowChanged, this, &TForm_Arm::ListBox_ArmClick);
+    FormCreate();
+}
+
+TForm_Arm::~TForm_Arm() {
+    if (Form_Arm == this) Form_Arm = nullptr;
+}
+
+void TForm_Arm::FormCreate() {
+    ArmLevels.resize(kTypeCount);
+    ArmNames.resize(kTypeCount);
+    ArmResNames.resize(kTypeCount);
+    if (!ReadTables()) {
+        ShowPlainMessage(QStringLiteral("初始化数据失败"));
+        return;
+    }
+    for (const char* caption : ArmTypeNames) Combo_Arm_type->addItem(QString::fromUtf8(caption));
+    Combo_Arm_type->setCurrentIndex(0);
+    Combo_Arm_typeSelect();
+}
+
+// Every table goes through the one temp copy, which is left in place.
+bool TForm_Arm::ReadTables() {
+    const QString path = Form_Main->TempDir + QStringLiteral("tq_tools_arm.ini");
+    for (int i = 0; i < kTypeCount; ++i) {
+        if (!ExtractResToFile(ArmIniRes[i], "ini", path)) return false;
+        ReadTable(i, path);
+    }
+    return true;
+}
+
+void TForm_Arm::ReadTable(int type, const QString& path) {
+    const ProfileFile ini(QFile::encodeName(path).toStdString());
+    ArmLevels[type] = ToByteArrays(ini.ReadSections());
+    const qsizetype levelCount = ArmLevels[type].size();
+    ArmNames[type].resize(levelCount);
+    ArmResNames[type].resize(levelCount);
+    for (qsizetype j = 0; j < levelCount; ++j) {
+        const std::string section = ArmLevels[type][j].toStdString();
+        ArmNames[type][j] = ToByteArrays(ini.ReadSection(section));
+        ArmResNames[type][j].clear();
+        for (const QByteArray& key : ArmNames[type][j])
+            ArmResNames[type][j].append(QByteArray::fromStdString(ini.ReadString(section, key.toStdString(), "")));
+    }
+}
+
+void TForm_Arm::Combo_Arm_typeSelect() {
+    const int i = Combo_Arm_type->currentIndex();
+    Combo_Arm_Level->clear();
+    if (i >= 0 && i < ArmLevels.size()) FillWithGbk(Combo_Arm_Level, ArmLevels[i]);
+    Combo_Arm_Level->setCurrentIndex(0);
+    Combo_Arm_LevelSelect();
+}
+
+void TForm_Arm::Combo_Arm_LevelSelect() {
+    const int i = Combo_Arm_type->currentIndex();
+    const int j = Combo_Arm_Level->currentIndex();
+    const QSignalBlocker blocker(ListBox_Arm);
+    ListBox_Arm->clear();
+    if (i >= 0 && i < ArmNames.size() && j >= 0 && j < ArmNames[i].size())
+        for (const QByteArray& name : ArmNames[i][j]) ListBox_Arm->addItem(DecodeGbk(name));
+    ListBox_Arm->setCurrentRow(0);
+    ListBox_ArmClick();
+}
+
+void TForm_Arm::ListBox_ArmClick() {
+    const int i = Combo_Arm_type->currentIndex();
+    const int j = Combo_Arm_Level->currentIndex();
+    const int k = ListBox_Arm->currentRow();
+    // A type without bands, or a band without sets, shows no picture.
+    if (i < 0 || i >= ArmResNames.size() || j < 0 || j >= ArmResNames[i].size() || k < 0 ||
+        k >= ArmResNames[i][j].size()) {
+        Image_Arm->clear();
+        return;
+    }
+    ShowPicture(ArmResNames[i][j][k]);
+}
+
+// A failure keeps the previous picture, size and height, and the temp copy.
+void TForm_Arm::ShowPicture(const QByteArray& resName) {
+    const QString path = Form_Main->TempDir + QStringLiteral("tq_tools_arm.jpg");
+    if (!ExtractResToFile(resName, "jpg", path)) {
+        ShowDefaultError(QStringLiteral("无法取出图片 \"%1\" 到文件 \"%2\"。").arg(DecodeGbk(resName), path));
+        return;
+    }
+    QImageReader reader(path);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        ShowDefaultError(QStringLiteral("无法载入图片 \"%1\"：%2").arg(path, reader.errorString()));
+        return;
+    }
+    Image_Arm->setPixmap(QPixmap::fromImage(picture));
+    Image_Arm->resize(picture.size());
+    FitClientHeight(picture.height());
+    QFile::remove(path);
+}
+
+// Width and position stay; only the height follows the picture.
+void TForm_Arm::FitClientHeight(int pictureHeight) { setFixedSize(width(), ClientHeightFor(pictureHeight)); }
+
+void TForm_Arm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) return;
+    // Placed over the centre of the main window when first shown.
+    if (!placed_ && Form_Main) {
+        move(Form_Main->frameGeometry().center() - rect().center());
+        placed_ = true;
+    }
+    FormShow();
+}
+
+void TForm_Arm::closeEvent(QCloseEvent* event) {
+    bool canClose = false;
+    FormCloseQuery(canClose);
+    // An accepted close hides the window; it lives on for the next opening.
+    event->setAccepted(canClose);
+}
+
+void TForm_Arm::FormShow() { doubleBuffered_ = true; }
+
+void TForm_Arm::FormCloseQuery(bool& canClose) {
+    doubleBuffered_ = false;
+    Form_Main->show();
+    canClose = true;
+}
+
+void TForm_Main::Btn_ShowArmFormClick() {
+    if (!Form_Arm) Form_Arm = new TForm_Arm(this);
+    Form_Arm->show();
+    hide();
+}
