@@ -54,6 +54,12 @@ void TForm_Main::BindDeclaredHandlers() {
     connect(Lab_BugFeedBack, &LinkLabel::mouseLeft, this, &TForm_Main::Lab_FeedBackMouseLeave);
     connect(Btn_ShowCardForm, &QPushButton::clicked, this, &TForm_Main::Btn_ShowCardFormClick);
     connect(Btn_ShowArmForm, &QPushButton::clicked, this, &TForm_Main::Btn_ShowArmFormClick);
+    connect(Combo_LianZhao_Zhiye, &QComboBox::activated, this,
+            [this] { Combo_LianZhao_ZhiyeSelect(Combo_LianZhao_Zhiye); });
+    connect(Combo_LianZhao_ZhaoShi, &QComboBox::activated, this,
+            [this] { Combo_LianZhao_ZhaoShiSelect(Combo_LianZhao_ZhaoShi); });
+    connect(Btn_LianZhao_Video, &QPushButton::clicked, this, &TForm_Main::Btn_LianZhao_VideoClick);
+    connect(Btn_HandLianZhao, &QPushButton::clicked, this, &TForm_Main::Btn_HandLianZhaoClick);
 }
 
 void TForm_Main::FormCreate() {
@@ -72,6 +78,7 @@ void TForm_Main::FormCreate() {
     AppDir = folders::FolderOf(programPath);
     TempDir = settings_.tempDir.isEmpty() ? folders::PrivateTempFolder() : settings_.tempDir;
     ServerUrl = settings_.serverUrl;
+    Combo_LianZhao_ZhiyeSelect(Combo_LianZhao_Zhiye);
     CreateStatusLinks();
     LoadWhatNews();
     SetActivePage(0);

@@ -34,6 +34,14 @@ public:
     // Boss-guide tab.
 
     // Skill-combo tab.
+    QString LianZhaoVideoUrl;  // the page the video button opens; empty hides the button
+    static QByteArray GetLianZhaoResName(int index);
+    static void AddRichLine(QTextEdit* edit, const QByteArray& text, const QColor& colour, bool bold, int indent);
+    void ShowLianZhao(const QByteArray& name, const QByteArray& timing, const QByteArray& author,
+                      const QByteArray& attack, const QByteArray& video);
+    void Combo_LianZhao_ZhiyeSelect(QComboBox* sender);
+    void Combo_LianZhao_ZhaoShiSelect(QComboBox* sender);
+    void Btn_LianZhao_VideoClick();
 
     // Map tab.
 

@@ -68,7 +68,12 @@ void ForEachLine(std::string_view text, Visit visit) {
 bool ReadWhole(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        // A folder opens as a stream, and its first read throws.
+        return false;
+    }
     return !in.bad();
 }
 

@@ -1,0 +1,146 @@
+// The skill-combo tab: each class's combo table, shown as coloured lines, and
+// the video page of what is on show.
+#include "content_access.h"
+#include "main.h"
+#include "profile_file.h"
+#include "qt_gbk.h"
+
+#include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <array>
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 128, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kBlack(0, 0, 0);
+
+const QString kAllCombos = QStringLiteral("全部");
+
+// Marks a block that holds an appended line, so that the cleared edit's one
+// empty block takes the first line instead of leaving a blank line above it.
+constexpr int kHoldsLine = 1;
+
+struct Combo {
+    QByteArray timing, attack, author, video;
+};
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QByteArray ReadValue(const ProfileFile& table, const std::string& section, const char* key) {
+    return QByteArray::fromStdString(table.ReadString(section, key, ""));
+}
+
+Combo ReadCombo(const ProfileFile& table, const std::string& section) {
+    Combo combo;
+    combo.timing = ReadValue(table, section, "timing");
+    combo.attack = ReadValue(table, section, "attack");
+    combo.author = ReadValue(table, section, "author");
+    combo.video = ReadValue(table, section, "video");
+    return combo;
+}
+
+void FollowVideoUrl(TForm_Main& window, const QString& url) {
+    window.LianZhaoVideoUrl = url;
+    window.Btn_LianZhao_Video->setVisible(!url.isEmpty());
+}
+
+QString ComboTablePath(const TForm_Main& window) { return window.TempDir + QStringLiteral("tq_tools_lianzhao.ini"); }
+
+// Copies the class's combo table to its temp file and names the table; an
+// index outside the class table gets the message and the empty name. The
+// declared items never give such an index.
+QByteArray CopyComboTable(TForm_Main& window, int classIndex) {
+    const QByteArray table = TForm_Main::GetLianZhaoResName(classIndex);
+    if (table.isEmpty()) {
+        window.ShowMessageBox(QStringLiteral("未知选项"), QStringLiteral("提示"));
+        return table;
+    }
+    ExtractResToFile(table, "ini", ComboTablePath(window));
+    return table;
+}
+
+void ShowSingleCombo(TForm_Main& window, const ProfileFile& combos, const QByteArray& name) {
+    const Combo combo = ReadCombo(combos, name.toStdString());
+    window.RE_LianZhao->clear();
+    window.ShowLianZhao(name, combo.timing, combo.author, combo.attack, combo.video);
+}
+
+// Every combo of the class; the button then follows the class's own video page.
+void ShowAllCombos(TForm_Main& window, const ProfileFile& combos, const QByteArray& table) {
+    const std::vector<std::string> sections = combos.ReadSections();
+    window.RE_LianZhao->clear();
+    for (const std::string& section : sections) {
+        const Combo combo = ReadCombo(combos, section);
+        window.ShowLianZhao(QByteArray::fromStdString(section), combo.timing, combo.author, combo.attack, "");
+        TForm_Main::AddRichLine(window.RE_LianZhao, "", kBlack, false, 0);
+        TForm_Main::AddRichLine(window.RE_LianZhao, "-----------------", kBlack, false, 0);
+    }
+    const QString videoPath = window.TempDir + QStringLiteral("tq_tools_lianzhao_video.ini");
+    ExtractResToFile("video", "ini", videoPath);
+    FollowVideoUrl(window, DecodeGbk(ReadValue(ProfileFile(LocalPath(videoPath)), "video", table.constData())));
+}
+
+}  // namespace
+
+QByteArray TForm_Main::GetLianZhaoResName(int index) {
+    static const std::array<const char*, 9> kNames = {
+        "lianzhao_jujue", "lianzhao_jianke", "lianzhao_kuangdao", "lianzhao_shenfa", "lianzhao_yingzhan",
+        "lianzhao_modao", "lianzhao_yaoshi", "lianzhao_nvle",     "lianzhao_cisha"};
+    if (index < 0 || index >= static_cast<int>(kNames.size())) return QByteArray();
+    return kNames[index];
+}
+
+void TForm_Main::AddRichLine(QTextEdit* edit, const QByteArray& text, const QColor& colour, bool bold, int indent) {
+    QTextCharFormat format;
+    format.setForeground(colour);
+    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    const QString prefix(indent >= 0 ? indent + 1 : 0, QLatin1Char(' '));
+    QTextCursor cursor(edit->document());
+    cursor.movePosition(QTextCursor::End);
+    if (cursor.block().userState() == kHoldsLine) cursor.insertBlock();
+    cursor.insertText(prefix + DecodeGbk(text), format);
+    cursor.block().setUserState(kHoldsLine);
+}
+
+void TForm_Main::ShowLianZhao(const QByteArray& name, const QByteArray& timing, const QByteArray& author,
+                              const QByteArray& attack, const QByteArray& video) {
+    AddRichLine(RE_LianZhao, "[" + name + "]", kRed, true, 1);
+    AddRichLine(RE_LianZhao, "", kBlack, false, 0);
+    AddRichLine(RE_LianZhao, EncodeGbk(QStringLiteral("时机: ")) + timing, kBlack, false, 1);
+    if (!author.isEmpty()) AddRichLine(RE_LianZhao, EncodeGbk(QStringLiteral("发表人: ")) + author, kBlack, false, 1);
+    AddRichLine(RE_LianZhao, EncodeGbk(QStringLiteral("出招顺序: ")), kGreen, false, 1);
+    AddRichLine(RE_LianZhao, attack, kBlue, false, 3);
+    FollowVideoUrl(*this, DecodeGbk(video));
+}
+
+void TForm_Main::Combo_LianZhao_ZhiyeSelect(QComboBox* sender) {
+    if (CopyComboTable(*this, sender->currentIndex()).isEmpty()) return;
+    const QString path = ComboTablePath(*this);
+    const std::vector<std::string> sections = ProfileFile(LocalPath(path)).ReadSections();
+    Combo_LianZhao_ZhaoShi->clear();
+    Combo_LianZhao_ZhaoShi->addItem(kAllCombos);
+    for (const std::string& section : sections)
+        Combo_LianZhao_ZhaoShi->addItem(DecodeGbk(QByteArray::fromStdString(section)));
+    FollowVideoUrl(*this, QString());
+    Combo_LianZhao_ZhaoShi->setCurrentIndex(0);
+    Combo_LianZhao_ZhaoShiSelect(Combo_LianZhao_ZhaoShi);
+    QFile::remove(path);
+}
+
+void TForm_Main::Combo_LianZhao_ZhaoShiSelect(QComboBox* sender) {
+    const QByteArray table = CopyComboTable(*this, Combo_LianZhao_Zhiye->currentIndex());
+    if (table.isEmpty()) return;
+    const ProfileFile combos(LocalPath(ComboTablePath(*this)));
+    const QString choice = sender->currentText();
+    if (choice == kAllCombos) ShowAllCombos(*this, combos, table);
+    else ShowSingleCombo(*this, combos, EncodeGbk(choice));
+}
+
+void TForm_Main::Btn_LianZhao_VideoClick() {
+    if (!LianZhaoVideoUrl.isEmpty()) OpenUrl(LianZhaoVideoUrl);
+}
