@@ -52,6 +52,7 @@ void TForm_Main::BindDeclaredHandlers() {
     connect(Lab_BugFeedBack, &LinkLabel::clicked, this, &TForm_Main::Btn_HandLianZhaoClick);
     connect(Lab_BugFeedBack, &LinkLabel::mouseEntered, this, &TForm_Main::Lab_FeedBackMouseEnter);
     connect(Lab_BugFeedBack, &LinkLabel::mouseLeft, this, &TForm_Main::Lab_FeedBackMouseLeave);
+    BindMapTab();
 }
 
 void TForm_Main::FormCreate() {
@@ -73,6 +74,7 @@ void TForm_Main::FormCreate() {
     CreateStatusLinks();
     LoadWhatNews();
     SetActivePage(0);
+    RB_Map_2Click(RB_Map_1);
 }
 
 void TForm_Main::ShowMessageBox(const QString& text, const QString& caption) {
