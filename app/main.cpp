@@ -60,6 +60,7 @@ void TForm_Main::BindDeclaredHandlers() {
             [this] { Combo_LianZhao_ZhaoShiSelect(Combo_LianZhao_ZhaoShi); });
     connect(Btn_LianZhao_Video, &QPushButton::clicked, this, &TForm_Main::Btn_LianZhao_VideoClick);
     connect(Btn_HandLianZhao, &QPushButton::clicked, this, &TForm_Main::Btn_HandLianZhaoClick);
+    BindMapTab();
 }
 
 void TForm_Main::FormCreate() {
@@ -82,6 +83,7 @@ void TForm_Main::FormCreate() {
     CreateStatusLinks();
     LoadWhatNews();
     SetActivePage(0);
+    RB_Map_2Click(RB_Map_1);
 }
 
 void TForm_Main::ShowMessageBox(const QString& text, const QString& caption) {

@@ -8,6 +8,9 @@
 #include "ui_main.h"
 
 class LinkLabel;
+class QAbstractButton;
+class QLabel;
+class QScrollArea;
 class QTimer;
 
 class TForm_Main : public QMainWindow, public Ui::TForm_Main {
@@ -44,6 +47,17 @@ public:
     void Btn_LianZhao_VideoClick();
 
     // Map tab.
+    QList<QLabel*> MapImages;  // tile pictures of the region on show, in tile order
+    QList<QLabel*> MapLabels;  // their captions
+    void RB_Map_2Click(QAbstractButton* sender);
+    // Makes one tile in parent's content; false when its picture could not be
+    // loaded, after the error was shown (the empty picture stays, without caption).
+    bool AddMapTile(QScrollArea* parent, int left, int top, const QByteArray& resName,
+                    const QByteArray& caption);
+    void ClearMapTiles();
+    void ScrollBox_MapMouseMove(QScrollArea* sender);
+    void ScrollBox_MapMouseWheelDown(QScrollArea* sender);
+    void ScrollBox_MapMouseWheelUp(QScrollArea* sender);
 
     // Card and armour-set windows.
     void Btn_ShowCardFormClick();
@@ -67,6 +81,8 @@ private:
     void LoadWhatNews();
     void SetActivePage(int index);
     void LinkStyle(LinkLabel* label);
+    void BindMapTab();
+    void FitMapScrollRange();
 
     const AppSettings settings_;
     bool doubleBuffered_ = false;

@@ -5,14 +5,26 @@
 
 #include <QFile>
 
-bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QString& path) {
+namespace {
+
+bool WriteFailed(const QFile& file, QString* writeError) {
+    if (writeError) *writeError = file.errorString();
+    return false;
+}
+
+}  // namespace
+
+bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QString& path,
+                      QString* writeError) {
     const auto bytes = resources::Find(kind, name);
     if (!bytes) return false;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const bool written = file.write(*bytes) == bytes->size();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return WriteFailed(file, writeError);
+    // The reason is taken before close(), which forgets an earlier write error.
+    if (file.write(*bytes) != bytes->size() || !file.flush()) return WriteFailed(file, writeError);
     file.close();
-    return written && file.error() == QFileDevice::NoError;
+    if (file.error() != QFileDevice::NoError) return WriteFailed(file, writeError);
+    return true;
 }
 
 QList<QByteArray> SplitLines(const QByteArray& text) {

@@ -8,8 +8,11 @@
 
 // Writes the resource's bytes, unchanged, to path, replacing any file there.
 // False when the resource does not exist (nothing is written then) or the file
-// cannot be created or fully written. Never throws.
-bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QString& path);
+// cannot be created or fully written; writeError, when given, then receives the
+// system's reason for the failed write (and stays empty for a missing resource).
+// Never throws.
+bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QString& path,
+                      QString* writeError = nullptr);
 
 // The lines of a text resource, without their line ends (CR, LF or CR LF); a
 // missing resource gives no lines.

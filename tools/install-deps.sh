@@ -1,11 +1,14 @@
 #!/bin/sh
 # Installs the Debian packages that building, running and testing need.
 # Only what is missing is installed; a machine that has everything is left alone.
+# libqt6gui6 carries the JPEG image plugin (imageformats/libqjpeg.so) that
+# decodes the content's pictures.
 set -eu
 
 PACKAGES="
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-image-formats-plugins libgl-dev
+  libqt6gui6
   libcurl4-openssl-dev libcpp-httplib-dev
   xvfb xauth fonts-arphic-uming fonts-wqy-zenhei
   clang libclang-rt-14-dev curl
