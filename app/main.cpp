@@ -70,6 +70,7 @@ void TForm_Main::FormCreate() {
     AppDir = folders::FolderOf(programPath);
     TempDir = settings_.tempDir.isEmpty() ? folders::PrivateTempFolder() : settings_.tempDir;
     ServerUrl = settings_.serverUrl;
+    LoadBossData();
     CreateStatusLinks();
     LoadWhatNews();
     SetActivePage(0);
