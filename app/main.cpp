@@ -79,6 +79,7 @@ void TForm_Main::FormCreate() {
     AppDir = folders::FolderOf(programPath);
     TempDir = settings_.tempDir.isEmpty() ? folders::PrivateTempFolder() : settings_.tempDir;
     ServerUrl = settings_.serverUrl;
+    LoadBossData();
     Combo_LianZhao_ZhiyeSelect(Combo_LianZhao_Zhiye);
     CreateStatusLinks();
     LoadWhatNews();

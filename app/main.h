@@ -35,6 +35,19 @@ public:
     QTimer* Timer_OpenNews = nullptr;
 
     // Boss-guide tab.
+    QList<QByteArray> BossTypes;
+    QList<QList<QByteArray>> BossAreas;
+    QList<QList<QList<QByteArray>>> BossNames;
+    QList<QList<QList<QByteArray>>> BossResNames;
+    void LoadBossData();
+    // Builds the index from a boss INI file and fills the tab, replacing
+    // whatever both held; LoadBossData passes it the temp copy.
+    void LoadBossIndex(const QString& path);
+    void Combo_Boss_typeChange(QComboBox* sender);
+    void Combo_Boss_areaSelect(QComboBox* sender);
+    void Combo_Boss_NameSelect(QComboBox* sender);
+    void ConnectBossCombos();
+    void ShowBossGuide(const QList<QByteArray>& lines);
 
     // Skill-combo tab.
     QString LianZhaoVideoUrl;  // the page the video button opens; empty hides the button
