@@ -42,7 +42,10 @@ struct MapFixture {
         return form->TabSheet_Map->findChild<QRadioButton*>(QStringLiteral("RB_Map_%1").arg(number));
     }
     QScrollBar* Bar() const { return form->ScrollBox_Map->verticalScrollBar(); }
-    QStringList TempFiles() const { return QDir(tmp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries); }
+    // The map tab's own temp files; the other tabs leave files of their own there.
+    QStringList TempFiles() const {
+        return QDir(tmp.path()).entryList({"tq_tools_map.ini", "uxtools_temp.jpg"}, QDir::Files);
+    }
 
     QList<Tile> Tiles() const {
         QList<Tile> tiles;
