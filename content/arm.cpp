@@ -6,10 +6,10 @@
 #include "message_boxes.h"
 #include "profile_file.h"
 #include "qt_gbk.h"
+#include "res_picture.h"
 
 #include <QCloseEvent>
 #include <QFile>
-#include <QImageReader>
 #include <QPixmap>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -134,21 +134,15 @@ void TForm_Arm::ListBox_ArmClick() {
 
 // A failure keeps the previous picture, size and height, and the temp copy.
 void TForm_Arm::ShowPicture(const QByteArray& resName) {
-    const QString path = Form_Main->TempDir + QStringLiteral("tq_tools_arm.jpg");
-    if (!ExtractResToFile(resName, "jpg", path)) {
-        ShowDefaultError(QStringLiteral("无法取出图片 \"%1\" 到文件 \"%2\"。").arg(DecodeGbk(resName), path));
-        return;
-    }
-    QImageReader reader(path);
-    const QImage picture = reader.read();
+    QString error;
+    const QImage picture = LoadResPicture(resName, Form_Main->TempDir + QStringLiteral("tq_tools_arm.jpg"), &error);
     if (picture.isNull()) {
-        ShowDefaultError(QStringLiteral("无法载入图片 \"%1\"：%2").arg(path, reader.errorString()));
+        ShowDefaultError(error);
         return;
     }
     Image_Arm->setPixmap(QPixmap::fromImage(picture));
     Image_Arm->resize(picture.size());
     FitClientHeight(picture.height());
-    QFile::remove(path);
 }
 
 // Width and position stay; only the height follows the picture.

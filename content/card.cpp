@@ -6,10 +6,10 @@
 #include "message_boxes.h"
 #include "profile_file.h"
 #include "qt_gbk.h"
+#include "res_picture.h"
 
 #include <QCloseEvent>
 #include <QFile>
-#include <QImageReader>
 #include <QScreen>
 #include <QSignalBlocker>
 
@@ -95,25 +95,10 @@ bool TForm_Card::ShowCard() {
         Image_Card->clear();
         return true;
     }
-    const QString path = Form_Main->TempDir + kPictureCopyName;
-    // A failed copy must not let an older file at that path pass for this card.
-    if (!ExtractResToFile(CardResNames[i][j], "jpg", path)) {
-        ShowDefaultError(QStringLiteral("卡片图片 \"%1\" 无法写到 \"%2\"。")
-                             .arg(DecodeGbk(CardResNames[i][j]), path));
-        return false;
-    }
-    if (!LoadPicture(path)) return false;
-    QFile::remove(path);
-    return true;
-}
-
-bool TForm_Card::LoadPicture(const QString& path) {
-    // The ".jpg" name chooses the decoder, whatever the bytes are.
-    QImageReader reader(path, "jpg");
-    reader.setAutoDetectImageFormat(false);
-    const QImage picture = reader.read();
+    QString error;
+    const QImage picture = LoadResPicture(CardResNames[i][j], Form_Main->TempDir + kPictureCopyName, &error);
     if (picture.isNull()) {
-        ShowDefaultError(QStringLiteral("无法读取图片 \"%1\"：%2").arg(path, reader.errorString()));
+        ShowDefaultError(error);
         return false;
     }
     Image_Card->setPixmap(QPixmap::fromImage(picture));

@@ -10,7 +10,7 @@ QImage LoadResPicture(const QByteArray& name, const QString& path, QString* erro
     QString writeError;
     if (!ExtractResToFile(name, "jpg", path, &writeError)) {
         *error = writeError.isEmpty()
-                     ? QStringLiteral("找不到图片资源 \"%1\"。").arg(QString::fromLatin1(name))
+                     ? QStringLiteral("找不到图片资源 \"%1\"，无法写到 \"%2\"。").arg(QString::fromLatin1(name), path)
                      : CannotCreateFileText(path, writeError);
         return {};
     }
