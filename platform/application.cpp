@@ -24,7 +24,6 @@ QPushButton:pressed { background: #c2d0e4; }
 QPushButton:disabled { color: #8a8f98; background: #eceff3; }
 QComboBox { background: white; border: 1px solid #8e9bb0; border-radius: 2px; padding: 1px 4px;
             selection-background-color: #3a6fc0; selection-color: white; }
-QComboBox::drop-down { border-left: 1px solid #b8c2d0; width: 16px; }
 QComboBox QAbstractItemView { background: white; border: 1px solid #8e9bb0; outline: 0; }
 QGroupBox { border: 1px solid #a8b4c6; border-radius: 3px; margin-top: 7px; }
 QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }
