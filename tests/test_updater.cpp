@@ -1,0 +1,287 @@
+// Drives the built updater on folders of the test's own. Every run costs the
+// updater's one-second wait and more, so initTestCase starts all cases at
+// once and each row of `runs` then checks the outcome of its own case. A
+// preloaded library logs the updater's deletes, so each attempt is counted,
+// and refuses those a case asks it to.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "gbk.h"
+#include "resource_index.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr const char* kIniName = "wbttoolsupdate.ini";
+constexpr const char* kNewFileName = "ux_tools_new.exe";
+constexpr const char* kUpdaterName = "自动更新.exe";
+constexpr const char* kHandOff = "[update]\r\nFileName=ux_tools_new.exe\r\nTargetName=%T\r\n";
+
+// What stands at the target path when the updater starts. A folder cannot be
+// removed by a file delete, not even by root.
+enum class Target { OldProgram, Absent, Folder };
+enum class NewFile { Program, Missing, Folder };
+
+struct Spec {
+    const char* name;
+    const char* ini;  // nullptr: no hand-off INI; "%T" stands for the target path in GBK
+    NewFile newFile;
+    Target target;
+    int heldFor;          // delete attempts refused on the target, as while its program runs
+    bool replaced;        // the outcome: replaced and started, or everything kept
+    int attempts;         // delete attempts the updater makes
+    mode_t replacedMode;  // expected permission bits of the replaced program; 0: not checked
+    const char* targetName = "tq_toolbox";
+    bool ownOnTmpfs = false;
+    mode_t oldMode = 0750;  // the old program's permission bits
+};
+
+const Spec kSpecs[] = {
+    {"no hand-off INI", nullptr, NewFile::Program, Target::OldProgram, 0, false, 0, 0},
+    {"FileName missing", "[update]\r\nTargetName=%T\r\n", NewFile::Program, Target::OldProgram, 0,
+     false, 0, 0},
+    {"FileName empty", "[update]\r\nFileName=\r\nTargetName=%T\r\n", NewFile::Program,
+     Target::OldProgram, 0, false, 0, 0},
+    {"new-version file missing", kHandOff, NewFile::Missing, Target::OldProgram, 0, false, 0, 0},
+    {"new-version file cannot be copied", kHandOff, NewFile::Folder, Target::OldProgram, 0, false, 0,
+     0},
+    {"FileName names the hand-off INI", "[update]\r\nFileName=wbttoolsupdate.ini\r\nTargetName=%T\r\n",
+     NewFile::Program, Target::OldProgram, 0, false, 0, 0},
+    {"TargetName empty", "[update]\r\nFileName=ux_tools_new.exe\r\nTargetName=\r\n", NewFile::Program,
+     Target::OldProgram, 0, false, 0, 0},
+    {"old program replaced", kHandOff, NewFile::Program, Target::OldProgram, 0, true, 1, 0740,
+     "tq_toolbox", false, 0640},
+    {"target already absent", kHandOff, NewFile::Program, Target::Absent, 0, true, 1, 0700},
+    {"Chinese TargetName in GBK", kHandOff, NewFile::Program, Target::OldProgram, 0, true, 1, 0750,
+     "Telbrisk工具箱.exe"},
+    {"across filesystems", kHandOff, NewFile::Program, Target::OldProgram, 0, true, 1, 0750,
+     "tq_toolbox", true},
+    {"deletable at the eleventh attempt", kHandOff, NewFile::Program, Target::OldProgram, 10, true, 11,
+     0750},
+    {"held through eleven attempts", kHandOff, NewFile::Program, Target::OldProgram, 11, false, 11, 0},
+    {"target is a folder", kHandOff, NewFile::Program, Target::Folder, 0, false, 11, 0},
+};
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes, mode_t mode) {
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), qPrintable(path));
+    file.close();
+    QCOMPARE(chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+mode_t ModeOf(const QString& path) {
+    struct stat st {};
+    return stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
+
+QStringList EntriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// The started program tells which one it was and how many arguments it got.
+QByteArray Program(const char* which, const QString& marker) {
+    return "#!/bin/sh\necho " + QByteArray(which) + " $# > '" + QFile::encodeName(marker) + "'\n";
+}
+
+// tmpfs for the case that crosses filesystems, when it is another, runnable filesystem.
+QString TmpfsRoot() {
+    struct stat shm {}, tmp {};
+    struct statvfs vfs {};
+    const bool usable = stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) &&
+                        stat(QFile::encodeName(QDir::tempPath()).constData(), &tmp) == 0 &&
+                        shm.st_dev != tmp.st_dev && statvfs("/dev/shm", &vfs) == 0 &&
+                        (vfs.f_flag & ST_NOEXEC) == 0;
+    return usable ? QStringLiteral("/dev/shm") : QDir::tempPath();
+}
+
+// One updater run: its folders and its process.
+struct Run {
+    const Spec& spec;
+    QTemporaryDir root;
+    std::unique_ptr<QTemporaryDir> tmpfsRoot;
+    QString own, appFolder, target, marker, unlinkLog;
+    QByteArray ini, newProgram, oldProgram;
+    QProcess process;
+    QElapsedTimer clock;
+    qint64 elapsedMs = -1;
+
+    explicit Run(const Spec& s) : spec(s) {}
+    void Prepare(const QString& updater);
+    void Start();
+    // The times (ms) of the delete attempts on the target, in order.
+    QList<qint64> Attempts() const;
+};
+
+void Run::Prepare(const QString& updater) {
+    QVERIFY(root.isValid());
+    if (spec.ownOnTmpfs) {
+        tmpfsRoot = std::make_unique<QTemporaryDir>(TmpfsRoot() + "/tq_update_test-XXXXXX");
+        QVERIFY(tmpfsRoot->isValid());
+        own = tmpfsRoot->path() + "/";
+    } else {
+        own = root.path() + "/own/";
+        QVERIFY(QDir().mkpath(own));
+    }
+    appFolder = root.path() + "/app/";
+    QVERIFY(QDir().mkpath(appFolder));
+    target = appFolder + QString::fromUtf8(spec.targetName);
+    marker = root.path() + "/started";
+    unlinkLog = root.path() + "/unlinks";
+    newProgram = Program("new", marker);
+    oldProgram = Program("old", marker);
+
+    QVERIFY(QFile::copy(updater, own + kUpdaterName));
+    if (spec.ini) {
+        ini = QByteArray(spec.ini).replace("%T", gbk::FromUtf8(target.toStdString()).c_str());
+        WriteFile(own + kIniName, ini, 0600);
+    }
+    if (spec.newFile == NewFile::Program) WriteFile(own + kNewFileName, newProgram, 0600);
+    if (spec.newFile == NewFile::Folder) QVERIFY(QDir().mkpath(own + kNewFileName + "/inner"));
+    if (spec.target == Target::OldProgram) WriteFile(target, oldProgram, spec.oldMode);
+    if (spec.target == Target::Folder) QVERIFY(QDir().mkpath(target));
+}
+
+void Run::Start() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", TQ_UNLINK_SHIM);
+    env.insert("ASAN_OPTIONS", "verify_asan_link_order=0");  // sanitizer builds
+    env.insert("TQ_SHIM_LOG", unlinkLog);
+    if (spec.heldFor) {
+        env.insert("TQ_SHIM_HELD_PATH", target);
+        env.insert("TQ_SHIM_HELD_FOR", QString::number(spec.heldFor));
+    }
+    process.setProcessEnvironment(env);
+    QObject::connect(&process, &QProcess::finished, [this] { elapsedMs = clock.elapsed(); });
+    clock.start();
+    process.start(own + kUpdaterName, {});
+}
+
+QList<qint64> Run::Attempts() const {
+    QList<qint64> times;
+    const QByteArray path = QFile::encodeName(target);
+    for (const QByteArray& line : ReadAll(unlinkLog).split('\n')) {
+        const qsizetype space = line.indexOf(' ');
+        if (space > 0 && line.mid(space + 1) == path) times.append(line.left(space).toLongLong());
+    }
+    return times;
+}
+
+}  // namespace
+
+class TestUpdater : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void runs_data();
+    void runs();
+    void embeddedUpdaterIsTheBuiltFile_data();
+    void embeddedUpdaterIsTheBuiltFile();
+
+private:
+    QString updater_;
+    std::vector<std::unique_ptr<Run>> runs_;
+};
+
+void TestUpdater::initTestCase() {
+    updater_ = qEnvironmentVariable("TQ_BUILD_DIR") + "/updater/update";
+    QVERIFY2(QFile::exists(updater_), qPrintable(updater_));
+    for (const Spec& spec : kSpecs) {
+        runs_.push_back(std::make_unique<Run>(spec));
+        runs_.back()->Prepare(updater_);
+        if (QTest::currentTestFailed()) return;
+    }
+    for (auto& run : runs_) run->Start();
+    QVERIFY(QTest::qWaitFor([&] {
+        for (const auto& run : runs_)
+            if (run->elapsedMs < 0) return false;
+        return true;
+    }, 15000));
+    // Time for a program that should not have been started to show itself.
+    QTest::qWait(250);
+}
+
+void TestUpdater::runs_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kSpecs)); ++i) QTest::newRow(kSpecs[i].name) << i;
+}
+
+void TestUpdater::runs() {
+    QFETCH(int, index);
+    Run& run = *runs_[size_t(index)];
+    const Spec& spec = run.spec;
+
+    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process.exitCode(), 0);
+    QCOMPARE(run.process.readAllStandardOutput(), QByteArray());
+    QCOMPARE(run.process.readAllStandardError(), QByteArray());
+
+    const QList<qint64> attempts = run.Attempts();
+    QCOMPARE(attempts.size(), spec.attempts);
+    for (qsizetype i = 1; i < attempts.size(); ++i)
+        QVERIFY2(attempts[i] - attempts[i - 1] >= 149, qPrintable(QString("attempt %1").arg(i + 1)));
+    // The wait, 150 ms per delete attempt and 100 ms before the start; the
+    // upper bound leaves room for a loaded machine.
+    const qint64 expectedMs = 1000 + 150 * spec.attempts + (spec.replaced ? 100 : 0);
+    QVERIFY2(run.elapsedMs >= expectedMs && run.elapsedMs < expectedMs + 1500,
+             qPrintable(QString("ran %1 ms, expected about %2").arg(run.elapsedMs).arg(expectedMs)));
+
+    QCOMPARE(ReadAll(run.own + kIniName), run.ini);
+    QCOMPARE(ReadAll(run.own + kUpdaterName), ReadAll(updater_));
+    QCOMPARE(QFile::exists(run.own + kIniName), spec.ini != nullptr);
+    // Nothing but the target in its folder: no copy left behind, no other name used.
+    QCOMPARE(EntriesOf(run.appFolder), QStringList{QString::fromUtf8(spec.targetName)});
+
+    if (spec.replaced) {
+        QCOMPARE(ReadAll(run.target), run.newProgram);
+        if (spec.replacedMode) QCOMPARE(ModeOf(run.target) & 07777, spec.replacedMode);
+        QVERIFY(!QFile::exists(run.own + kNewFileName));
+        QVERIFY(QTest::qWaitFor([&] { return ReadAll(run.marker).endsWith('\n'); }, 3000));
+        QCOMPARE(ReadAll(run.marker), QByteArray("new 0\n"));
+    } else {
+        if (spec.target == Target::Folder) QVERIFY(QFileInfo(run.target).isDir());
+        else QCOMPARE(ReadAll(run.target), run.oldProgram);
+        if (spec.target == Target::OldProgram) QCOMPARE(ModeOf(run.target) & 07777, spec.oldMode);
+        if (spec.newFile == NewFile::Program) QCOMPARE(ReadAll(run.own + kNewFileName), run.newProgram);
+        if (spec.newFile == NewFile::Folder) QVERIFY(QFileInfo(run.own + kNewFileName).isDir());
+        if (spec.newFile == NewFile::Missing) QVERIFY(!QFile::exists(run.own + kNewFileName));
+        QVERIFY(!QFile::exists(run.marker));
+    }
+}
+
+void TestUpdater::embeddedUpdaterIsTheBuiltFile_data() {
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("lower case") << QByteArray("exe") << QByteArray("update");
+    QTest::newRow("stored case") << QByteArray("EXE") << QByteArray("UPDATE");
+    QTest::newRow("mixed case") << QByteArray("Exe") << QByteArray("upDate");
+}
+
+void TestUpdater::embeddedUpdaterIsTheBuiltFile() {
+    QFETCH(QByteArray, kind);
+    QFETCH(QByteArray, name);
+    const auto embedded = resources::Find(kind, name);
+    QVERIFY(embedded.has_value());
+    const QByteArray built = ReadAll(updater_);
+    QVERIFY(!built.isEmpty());
+    QVERIFY(*embedded == built);
+}
+
+TQ_TEST_MAIN(TestUpdater)
+#include "test_updater.moc"

@@ -1,0 +1,128 @@
+#include "os.h"
+
+#include <cerrno>
+#include <climits>
+#include <ctime>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace os {
+
+namespace {
+
+// Closes the descriptor when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Closes now, so that a failed close (a late write error) is seen.
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool KernelCopyUnsupported(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Copies from the current offset of `in` to the end. copy_file_range keeps
+// the copy inside the kernel (and shares blocks where the filesystem can);
+// between filesystems that refuse it, sendfile does the same job.
+bool CopyAll(int in, int out) {
+    constexpr size_t kChunk = size_t{1} << 30;
+    bool sameKernelCopy = true;
+    for (;;) {
+        const ssize_t n = sameKernelCopy ? copy_file_range(in, nullptr, out, nullptr, kChunk, 0)
+                                         : sendfile(out, in, nullptr, kChunk);
+        if (n == 0) return true;
+        if (n > 0 || errno == EINTR) continue;
+        if (!sameKernelCopy || !KernelCopyUnsupported(errno)) return false;
+        sameKernelCopy = false;
+    }
+}
+
+mode_t ModeFor(const std::string& target, const struct stat& source) {
+    struct stat replaced {};
+    const mode_t bits = stat(target.c_str(), &replaced) == 0 ? replaced.st_mode : source.st_mode;
+    return (bits & 0777) | S_IXUSR;
+}
+
+bool CopyInto(int in, const struct stat& source, const std::string& target, Fd& out) {
+    return CopyAll(in, out.get()) && fchmod(out.get(), ModeFor(target, source)) == 0 &&
+           fsync(out.get()) == 0 && out.Close();
+}
+
+}  // namespace
+
+void SleepMs(int milliseconds) {
+    timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+std::string OwnFolder() {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof path) return {};
+    const std::string own(path, static_cast<size_t>(n));
+    const size_t slash = own.rfind('/');
+    return slash == std::string::npos ? std::string() : own.substr(0, slash + 1);
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+std::optional<std::string> StageBeside(const std::string& source, const std::string& target) {
+    const size_t slash = target.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (nameStart == target.size()) return std::nullopt;  // the path names no file
+
+    const Fd in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (in.get() < 0 || fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+
+    std::string staged = target.substr(0, nameStart) + ".update-XXXXXX";
+    Fd out(mkostemp(staged.data(), O_CLOEXEC));
+    if (out.get() < 0) return std::nullopt;
+    if (!CopyInto(in.get(), st, target, out)) {
+        unlink(staged.c_str());
+        return std::nullopt;
+    }
+    return staged;
+}
+
+void StartDetached(const std::string& program) {
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) return;
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    pid_t pid = 0;
+    // The updater ends right after this, so the child is handed to init.
+    posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+}
+
+}  // namespace os

@@ -1,0 +1,75 @@
+// The console updater: waits for the main program to end, replaces its
+// executable with the new-version file named in the hand-off INI beside
+// itself, and starts it. It never writes to its console and always exits
+// with 0.
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "gbk.h"
+#include "os.h"
+#include "profile_file.h"
+
+namespace {
+
+constexpr const char* kUpdateIniName = "wbttoolsupdate.ini";
+constexpr int kMaxDeleteAttempts = 11;
+
+bool HasUpdateIni(const std::string& folder) { return os::Exists(folder + kUpdateIniName); }
+
+// The old program may still be ending: the first attempt is always made, then
+// one every 150 ms while a file is there. True once the path is free.
+bool DeleteWithRetries(const std::string& target) {
+    int attempts = 0;
+    bool gone = false;
+    while (!gone && attempts < kMaxDeleteAttempts) {
+        unlink(target.c_str());
+        ++attempts;
+        os::SleepMs(150);
+        gone = !os::Exists(target);
+    }
+    return gone;
+}
+
+void RunUpdate() {
+    os::SleepMs(1000);
+    const std::string folder = os::OwnFolder();
+    if (folder.empty() || !HasUpdateIni(folder)) return;
+
+    const ProfileFile ini(folder + kUpdateIniName);
+    const std::string fileName = gbk::ToUtf8(ini.ReadString("update", "FileName", ""));
+    const std::string target = gbk::ToUtf8(ini.ReadString("update", "TargetName", ""));
+    if (fileName.empty()) return;
+
+    // Nothing is deleted unless a full copy of the new program already waits
+    // beside the target (a missing new-version file ends here), so the target
+    // path is never left without a program. The hand-off INI is no program,
+    // and it is never deleted.
+    const std::string newFile = folder + fileName;
+    if (os::SameFile(newFile, ini.path())) return;
+    const auto staged = os::StageBeside(newFile, target);
+    if (!staged) return;
+    if (!DeleteWithRetries(target)) {
+        unlink(staged->c_str());
+        return;
+    }
+    // A rename within one folder either happens whole or not at all.
+    if (std::rename(staged->c_str(), target.c_str()) == 0)
+        unlink(newFile.c_str());
+    else
+        unlink(staged->c_str());
+
+    os::SleepMs(100);
+    os::StartDetached(target);
+}
+
+}  // namespace
+
+int main() {
+    try {
+        RunUpdate();
+    } catch (...) {
+        // Out of memory at most; the updater still ends quietly.
+    }
+    return 0;
+}
