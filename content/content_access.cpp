@@ -7,10 +7,13 @@
 
 bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QString& path) {
     const auto bytes = resources::Find(kind, name);
-    if (!bytes) return false;
+    return bytes && WriteFileBytes(path, *bytes);
+}
+
+bool WriteFileBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const bool written = file.write(*bytes) == bytes->size();
+    const bool written = file.write(bytes) == bytes.size();
     file.close();
     return written && file.error() == QFileDevice::NoError;
 }

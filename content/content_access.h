@@ -11,6 +11,10 @@
 // cannot be created or fully written. Never throws.
 bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QString& path);
 
+// Writes bytes to path, replacing any file there. False when the file cannot
+// be created or fully written. Never throws.
+bool WriteFileBytes(const QString& path, const QByteArray& bytes);
+
 // The lines of a text resource, without their line ends (CR, LF or CR LF); a
 // missing resource gives no lines.
 QList<QByteArray> LoadResText(const QByteArray& name, const QByteArray& kind);
