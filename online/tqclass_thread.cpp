@@ -20,17 +20,14 @@ constexpr int kReadTimeoutMs = 5000;
 constexpr int kMaxTries = 2;
 constexpr quint32 kCounterRandomBound = 9999999;
 
-// Runs change on the UI thread and waits until it has run. The worker object
-// lives on the UI thread and is never freed, so it is a safe context even
-// after the window has gone; the window is only touched there.
+// Runs change on the UI thread with the window, and waits until it has run;
+// once the window has gone, nothing runs. The worker object belongs to the UI
+// thread and is never freed, so it is a safe context even then.
 template <typename Change>
-void HandOver(QThread* worker, const QPointer<TForm_Main>& form, Change change) {
-    QMetaObject::invokeMethod(
-        worker,
-        [&form, &change] {
-            if (form) change(*form);
-        },
-        Qt::BlockingQueuedConnection);
+void HandOver(WorkerThread& worker, const QPointer<TForm_Main>& form, Change change) {
+    worker.Synchronize([&form, &change] {
+        if (form) change(*form);
+    });
 }
 
 // One request as both checks make it: a client of its own, freed after the GET.
@@ -67,7 +64,7 @@ TThread_GetNew::TThread_GetNew(TForm_Main* form)
     : form_(form), curVersion_(form->CurVersion), appDir_(form->AppDir), serverUrl_(form->ServerUrl) {}
 
 void TThread_GetNew::ShowStatus(const QString& text) {
-    HandOver(this, form_, [&text](TForm_Main& form) { form.SetStatusText(0, text); });
+    HandOver(*this, form_, [&text](TForm_Main& form) { form.SetStatusText(0, text); });
 }
 
 void TThread_GetNew::run() {
@@ -85,14 +82,14 @@ void TThread_GetNew::run() {
     } else if (LatestVersion > curVersion_) {
         ShowStatus(version + QStringLiteral(" 最新版:V") + FormatVersion(LatestVersion) + QStringLiteral(" (") +
                    UpdateTime + QStringLiteral(")"));
-        HandOver(this, form_, [this](TForm_Main& form) {
+        HandOver(*this, form_, [this](TForm_Main& form) {
             form.DownloadPageUrl = DownloadPageUrl;
             form.CreateUpdateLinks();
         });
     } else {
         ShowStatus(version + QStringLiteral(" 已经是最新版! 欢迎使用!"));
     }
-    HandOver(this, form_, [](TForm_Main& form) { form.Timer_OpenNews->start(); });
+    HandOver(*this, form_, [](TForm_Main& form) { form.Timer_OpenNews->start(); });
 }
 
 void TThread_GetNew::FetchVersionInfo() {
@@ -103,7 +100,7 @@ void TThread_GetNew::FetchVersionInfo() {
     // check still comes to its end and starts the news timer.
     if (!WriteFileBytes(copy, body)) return;
     ReadVersionIni(copy);
-    HandOver(this, form_, [this](TForm_Main& form) { form.NewsUrl = NewsUrl; });
+    HandOver(*this, form_, [this](TForm_Main& form) { form.NewsUrl = NewsUrl; });
     Fetched = true;
     QFile::remove(copy);
 }
@@ -129,7 +126,7 @@ void TThread_GetCount::run() {
     }
     if (!Fetched) return;
     const QString text = QStringLiteral("使用量：") + QString::number(Count);
-    HandOver(this, form_, [&text](TForm_Main& form) { form.SetStatusText(2, text); });
+    HandOver(*this, form_, [&text](TForm_Main& form) { form.SetStatusText(2, text); });
 }
 
 void TThread_GetCount::FetchCount() {

@@ -3,12 +3,13 @@
 // the usage-count fetch. Each runs its body once and is never freed, so that
 // no running thread is ever destroyed. What they need of the main window is
 // copied when they are made; every change to it, its status bar and its news
-// timer is handed to the UI thread, which never waits for them, and does
-// nothing once the window is gone.
+// timer is a synchronous hand-over to the UI thread, which does nothing once
+// the window is gone.
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
-#include <QThread>
+
+#include "worker_thread.h"
 
 #include <optional>
 #include <string>
@@ -23,7 +24,7 @@ double VersionFromText(const std::string& text);
 // range is not.
 std::optional<qint32> CountFromText(const QByteArray& body);
 
-class TThread_GetNew : public QThread {
+class TThread_GetNew : public WorkerThread {
     Q_OBJECT
 public:
     explicit TThread_GetNew(TForm_Main* form);
@@ -50,7 +51,7 @@ private:
     const QString serverUrl_;
 };
 
-class TThread_GetCount : public QThread {
+class TThread_GetCount : public WorkerThread {
     Q_OBJECT
 public:
     TThread_GetCount(TForm_Main* form, QString counterUrl);
