@@ -5,6 +5,7 @@
 #include "link_label.h"
 #include "md5_file.h"
 #include "message_boxes.h"
+#include "tqclass_thread.h"
 #include "url_opener.h"
 #include "version_text.h"
 
@@ -44,6 +45,7 @@ TForm_Main::TForm_Main(const AppSettings& settings, QWidget* parent)
 
 void TForm_Main::BindDeclaredHandlers() {
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm_Main::PageControl1Change);
+    connect(Timer_OpenNews, &QTimer::timeout, this, &TForm_Main::Timer_OpenNewsTimer);
     connect(X1, &QAction::triggered, this, &TForm_Main::X1Click);
     connect(N2, &QAction::triggered, this, &TForm_Main::N2Click);
     connect(N3, &QAction::triggered, this, &TForm_Main::N3Click);
@@ -81,6 +83,10 @@ void TForm_Main::FormCreate() {
     ServerUrl = settings_.serverUrl;
     LoadBossData();
     Combo_LianZhao_ZhiyeSelect(Combo_LianZhao_Zhiye);
+    GetCountThread = new TThread_GetCount(this, settings_.counterUrl);
+    GetCountThread->start();
+    GetNewThread = new TThread_GetNew(this);
+    GetNewThread->start();
     CreateStatusLinks();
     LoadWhatNews();
     SetActivePage(0);

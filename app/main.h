@@ -12,6 +12,8 @@ class QAbstractButton;
 class QLabel;
 class QScrollArea;
 class QTimer;
+class TThread_GetCount;
+class TThread_GetNew;
 
 class TForm_Main : public QMainWindow, public Ui::TForm_Main {
     Q_OBJECT
@@ -77,6 +79,14 @@ public:
     void Btn_ShowArmFormClick();
 
     // Online: status texts, update links, news page, workers.
+    // Runs on the UI thread; workers reach these by a synchronous hand-over.
+    void SetStatusText(int panel, const QString& text);
+    void CreateUpdateLinks();
+    QString NewsUrl;
+    QString DownloadPageUrl;
+    // Started in FormCreate and never freed: a running thread is never destroyed.
+    TThread_GetCount* GetCountThread = nullptr;
+    TThread_GetNew* GetNewThread = nullptr;
 
 public slots:
     void Lab_FeedBackMouseEnter(QWidget* sender);
@@ -86,6 +96,8 @@ public slots:
     void X1Click();
     void Btn_HandLianZhaoClick();
     void PageControl1Change();
+    void Lab_ManualDownloadClick(QWidget* sender);
+    void Timer_OpenNewsTimer();
 
 private:
     void FormCreate();
@@ -103,3 +115,8 @@ private:
 
 // The application's main window, set before its creation handler runs.
 extern TForm_Main* Form_Main;
+
+// Ends the process at once with code, once the message loop has ended. A
+// worker may still be inside a request: it is not waited for, and nothing is
+// torn down under it.
+[[noreturn]] void EndProgram(int code);

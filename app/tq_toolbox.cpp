@@ -9,5 +9,5 @@ int main(int argc, char* argv[]) {
     InitApplication(app);
     TForm_Main window;
     window.show();
-    return app.exec();
+    EndProgram(app.exec());
 }

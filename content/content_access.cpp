@@ -17,11 +17,14 @@ bool WriteFailed(const QFile& file, QString* writeError) {
 bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QString& path,
                       QString* writeError) {
     const auto bytes = resources::Find(kind, name);
-    if (!bytes) return false;
+    return bytes && WriteFileBytes(path, *bytes, writeError);
+}
+
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* writeError) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return WriteFailed(file, writeError);
     // The reason is taken before close(), which forgets an earlier write error.
-    if (file.write(*bytes) != bytes->size() || !file.flush()) return WriteFailed(file, writeError);
+    if (file.write(bytes) != bytes.size() || !file.flush()) return WriteFailed(file, writeError);
     file.close();
     if (file.error() != QFileDevice::NoError) return WriteFailed(file, writeError);
     return true;

@@ -14,6 +14,11 @@
 bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QString& path,
                       QString* writeError = nullptr);
 
+// Writes bytes to path, replacing any file there. False when the file cannot
+// be created or fully written, with the system's reason in writeError when
+// given. Never throws.
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* writeError = nullptr);
+
 // The lines of a text resource, without their line ends (CR, LF or CR LF); a
 // missing resource gives no lines.
 QList<QByteArray> LoadResText(const QByteArray& name, const QByteArray& kind);

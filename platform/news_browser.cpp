@@ -1,9 +1,49 @@
 #include "news_browser.h"
 
 #include <QVBoxLayout>
+#include <QWebEngineCertificateError>
+#include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <unistd.h>
+
+namespace {
+
+// A page that, when silent, answers every question a page could put to the
+// user by itself: dialogs dismissed, bad certificates and downloads refused,
+// new windows not opened.
+class NewsPage : public QWebEnginePage {
+public:
+    explicit NewsPage(QObject* parent) : QWebEnginePage(parent) {
+        connect(this, &QWebEnginePage::certificateError, this, [this](QWebEngineCertificateError error) {
+            if (silent) error.rejectCertificate();
+        });
+        connect(profile(), &QWebEngineProfile::downloadRequested, this, [this](QWebEngineDownloadRequest* download) {
+            if (silent && download->page() == this) download->cancel();
+        });
+    }
+
+    bool silent = false;
+
+protected:
+    void javaScriptAlert(const QUrl& origin, const QString& message) override {
+        if (!silent) QWebEnginePage::javaScriptAlert(origin, message);
+    }
+    bool javaScriptConfirm(const QUrl& origin, const QString& message) override {
+        return !silent && QWebEnginePage::javaScriptConfirm(origin, message);
+    }
+    bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultValue,
+                          QString* result) override {
+        return !silent && QWebEnginePage::javaScriptPrompt(origin, message, defaultValue, result);
+    }
+    QWebEnginePage* createWindow(WebWindowType type) override {
+        return silent ? nullptr : QWebEnginePage::createWindow(type);
+    }
+};
+
+}  // namespace
 
 NewsBrowser::NewsBrowser(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
@@ -19,9 +59,17 @@ bool NewsBrowser::EngineCanRun() {
 QWebEngineView* NewsBrowser::EnsureView() {
     if (!view_ && EngineCanRun()) {
         view_ = new QWebEngineView(this);
+        auto* page = new NewsPage(view_);
+        page->silent = silent_;
+        view_->setPage(page);
         layout()->addWidget(view_);
     }
     return view_;
+}
+
+void NewsBrowser::SetSilent(bool silent) {
+    silent_ = silent;
+    if (view_) static_cast<NewsPage*>(view_->page())->silent = silent;
 }
 
 bool NewsBrowser::Navigate(const QUrl& url) {

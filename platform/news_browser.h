@@ -18,6 +18,11 @@ public:
     // Loads url when it is http or https; returns whether it did.
     bool Navigate(const QUrl& url);
 
+    // Silent: the pages show no JavaScript dialogs and no certificate
+    // prompts, open no new windows and start no downloads.
+    void SetSilent(bool silent);
+    bool Silent() const { return silent_; }
+
     // The engine's view, or nullptr before the first navigation.
     QWebEngineView* View() const { return view_; }
 
@@ -25,4 +30,5 @@ private:
     QWebEngineView* EnsureView();
 
     QWebEngineView* view_ = nullptr;
+    bool silent_ = false;
 };

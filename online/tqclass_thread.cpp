@@ -1,0 +1,140 @@
+#include "tqclass_thread.h"
+
+#include "content_access.h"
+#include "http_client.h"
+#include "main.h"
+#include "profile_file.h"
+#include "qt_gbk.h"
+#include "version_text.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr int kReadTimeoutMs = 5000;
+constexpr int kMaxTries = 2;
+constexpr quint32 kCounterRandomBound = 9999999;
+
+// Runs change on the UI thread with the window, and waits until it has run;
+// once the window has gone, nothing runs. The worker object belongs to the UI
+// thread and is never freed, so it is a safe context even then.
+template <typename Change>
+void HandOver(WorkerThread& worker, const QPointer<TForm_Main>& form, Change change) {
+    worker.Synchronize([&form, &change] {
+        if (form) change(*form);
+    });
+}
+
+// One request as both checks make it: a client of its own, freed after the GET.
+bool FetchBody(const QString& url, QByteArray& body) {
+    HttpClient http;
+    http.SetReadTimeout(kReadTimeoutMs);
+    return http.Get(url, body);
+}
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+double VersionFromText(const std::string& text) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) return -1.0;
+    return value;
+}
+
+std::optional<qint32> CountFromText(const QByteArray& body) {
+    const char* first = body.constData();
+    const char* end = first + body.size();
+    while (first != end && *first == ' ') ++first;
+    if (first != end && *first == '+' && (first + 1 == end || first[1] != '-')) ++first;
+    qint32 value = 0;
+    const auto [stop, error] = std::from_chars(first, end, value);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+TThread_GetNew::TThread_GetNew(TForm_Main* form)
+    : form_(form), curVersion_(form->CurVersion), appDir_(form->AppDir), serverUrl_(form->ServerUrl) {}
+
+void TThread_GetNew::ShowStatus(const QString& text) {
+    HandOver(*this, form_, [&text](TForm_Main& form) { form.SetStatusText(0, text); });
+}
+
+void TThread_GetNew::run() {
+    const QString version = QStringLiteral("  版本:V") + FormatVersion(curVersion_);
+    for (;;) {
+        ShowStatus(version + QStringLiteral(" 正在检测新版本....."));
+        if (Fetched || Tries >= kMaxTries) break;
+        FetchVersionInfo();
+        ++Tries;
+    }
+    if (!Fetched) {
+        ShowStatus(version);
+    } else if (LatestVersion == -1.0) {
+        ShowStatus(version + QStringLiteral(" 检测新版本失败."));
+    } else if (LatestVersion > curVersion_) {
+        ShowStatus(version + QStringLiteral(" 最新版:V") + FormatVersion(LatestVersion) + QStringLiteral(" (") +
+                   UpdateTime + QStringLiteral(")"));
+        HandOver(*this, form_, [this](TForm_Main& form) {
+            form.DownloadPageUrl = DownloadPageUrl;
+            form.CreateUpdateLinks();
+        });
+    } else {
+        ShowStatus(version + QStringLiteral(" 已经是最新版! 欢迎使用!"));
+    }
+    HandOver(*this, form_, [](TForm_Main& form) { form.Timer_OpenNews->start(); });
+}
+
+void TThread_GetNew::FetchVersionInfo() {
+    QByteArray body;
+    if (!FetchBody(serverUrl_ + QStringLiteral("tq_ver.ini"), body)) return;
+    const QString copy = appDir_ + QStringLiteral("tqver.ini");
+    // A copy that cannot be written makes this a failed attempt, so that the
+    // check still comes to its end and starts the news timer.
+    if (!WriteFileBytes(copy, body)) return;
+    ReadVersionIni(copy);
+    HandOver(*this, form_, [this](TForm_Main& form) { form.NewsUrl = NewsUrl; });
+    Fetched = true;
+    QFile::remove(copy);
+}
+
+void TThread_GetNew::ReadVersionIni(const QString& path) {
+    const ProfileFile ini(LocalPath(path));
+    const auto text = [&ini](const char* key) {
+        return DecodeGbk(QByteArray::fromStdString(ini.ReadString("ver", key, "")));
+    };
+    LatestVersion = VersionFromText(ini.ReadString("ver", "ver", ""));
+    UpdateTime = text("updatetime");
+    DownloadPageUrl = text("url");
+    NewsUrl = text("newsurl");
+}
+
+TThread_GetCount::TThread_GetCount(TForm_Main* form, QString counterUrl)
+    : form_(form), counterUrl_(std::move(counterUrl)) {}
+
+void TThread_GetCount::run() {
+    while (!Fetched && Tries < kMaxTries) {
+        FetchCount();
+        ++Tries;
+    }
+    if (!Fetched) return;
+    const QString text = QStringLiteral("使用量：") + QString::number(Count);
+    HandOver(*this, form_, [&text](TForm_Main& form) { form.SetStatusText(2, text); });
+}
+
+void TThread_GetCount::FetchCount() {
+    // The number only makes each request's address a new one.
+    const quint32 r = QRandomGenerator::global()->bounded(kCounterRandomBound);
+    QByteArray body;
+    if (!FetchBody(counterUrl_ + QString::number(r), body)) return;
+    const std::optional<qint32> count = CountFromText(body);
+    Count = count.value_or(-1);
+    Fetched = count.has_value();
+}

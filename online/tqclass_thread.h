@@ -1,0 +1,71 @@
+#pragma once
+// The two start-up workers: the version check against the update server and
+// the usage-count fetch. Each runs its body once and is never freed, so that
+// no running thread is ever destroyed. What they need of the main window is
+// copied when they are made; every change to it, its status bar and its news
+// timer is a synchronous hand-over to the UI thread, which does nothing once
+// the window is gone.
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+
+#include "worker_thread.h"
+
+#include <optional>
+#include <string>
+
+class TForm_Main;
+
+// "ver" of a version INI as a number: -1.0 when it is empty or not a number.
+double VersionFromText(const std::string& text);
+
+// A count body as a 32-bit integer: leading blanks and a sign are taken,
+// anything else (a trailing line break too), an empty body or a value out of
+// range is not.
+std::optional<qint32> CountFromText(const QByteArray& body);
+
+class TThread_GetNew : public WorkerThread {
+    Q_OBJECT
+public:
+    explicit TThread_GetNew(TForm_Main* form);
+
+    bool Fetched = false;
+    qint32 Tries = 0;
+    double LatestVersion = -1.0;
+    QString UpdateTime;
+    QString NewsUrl;
+    QString DownloadPageUrl;
+
+    void FetchVersionInfo();
+
+protected:
+    void run() override;
+
+private:
+    void ShowStatus(const QString& text);
+    void ReadVersionIni(const QString& path);
+
+    const QPointer<TForm_Main> form_;
+    const double curVersion_;
+    const QString appDir_;
+    const QString serverUrl_;
+};
+
+class TThread_GetCount : public WorkerThread {
+    Q_OBJECT
+public:
+    TThread_GetCount(TForm_Main* form, QString counterUrl);
+
+    bool Fetched = false;
+    qint32 Count = -1;
+    qint32 Tries = 0;
+
+    void FetchCount();
+
+protected:
+    void run() override;
+
+private:
+    const QPointer<TForm_Main> form_;
+    const QString counterUrl_;
+};

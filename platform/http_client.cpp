@@ -1,0 +1,139 @@
+#include "http_client.h"
+
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+#include <new>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct EasyHandleDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyHandleDeleter>;
+
+bool IsBlankLine(const char* data, size_t length) {
+    return (length == 2 && data[0] == '\r' && data[1] == '\n') || (length == 1 && data[0] == '\n');
+}
+
+HttpClient::Error ErrorOf(CURLcode code) {
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+        return HttpClient::Error::NoConnection;
+    case CURLE_OPERATION_TIMEDOUT:
+        return HttpClient::Error::TimedOut;
+    default:
+        return HttpClient::Error::Failed;
+    }
+}
+
+}  // namespace
+
+// The C entry points libcurl calls; each hands over to the client. They are
+// called on the thread inside Get, and no exception may leave them.
+struct HttpClientCallbacks {
+    static size_t Header(char* data, size_t size, size_t count, void* self) {
+        auto* client = static_cast<HttpClient*>(self);
+        client->lastData_ = Clock::now();
+        if (IsBlankLine(data, size * count) && !client->AtEndOfHeaders()) return 0;
+        return size * count;
+    }
+
+    static size_t Write(char* data, size_t size, size_t count, void* self) {
+        auto* client = static_cast<HttpClient*>(self);
+        client->lastData_ = Clock::now();
+        return client->TakeBody(data, size * count) ? size * count : CURL_WRITEFUNC_ERROR;
+    }
+
+    static int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<HttpClient*>(self)->KeepGoing() ? 0 : 1;
+    }
+};
+
+HttpClient::HttpClient() { InitCurlOnce(); }
+
+bool HttpClient::Get(const QString& url, QByteArray& body) {
+    body.clear();
+    body_ = &body;
+    cut_ = false;
+    error_ = Error::None;
+    status_ = 0;
+    lastData_ = Clock::now();
+
+    EasyHandle curl(curl_easy_init());
+    if (!curl) return Fail(Error::Failed);
+    curl_ = curl.get();
+    const QByteArray address = QUrl(url).toEncoded();
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, address.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &HttpClientCallbacks::Header);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &HttpClientCallbacks::Write);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &HttpClientCallbacks::Progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+
+    const CURLcode code = curl_easy_perform(c);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status_);
+    curl_ = nullptr;
+    body_ = nullptr;
+    if (error_ != Error::None) return false;
+    if (code != CURLE_OK) return Fail(ErrorOf(code));
+    if (status_ < 200 || status_ > 299) return Fail(Error::BadStatus);
+    return true;
+}
+
+bool HttpClient::AtEndOfHeaders() {
+    long status = 0;
+    curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 100 && status <= 199) return true;  // an interim reply; the real one follows
+    if (status < 200 || status > 299) return Fail(Error::BadStatus);
+    curl_off_t announced = -1;
+    curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    if (announced < 0) announced = 0;
+    try {
+        if (reserveAnnounced_ && announced > 0) body_->reserve(announced);
+        if (onBegin_) onBegin_(announced);
+    } catch (const std::bad_alloc&) {
+        return Fail(Error::Failed);
+    }
+    return !cut_ || Fail(Error::Aborted);
+}
+
+bool HttpClient::TakeBody(const char* data, size_t length) {
+    try {
+        body_->append(data, static_cast<qsizetype>(length));
+        if (onWork_) onWork_(body_->size());
+    } catch (const std::bad_alloc&) {
+        return Fail(Error::Failed);
+    }
+    return !cut_ || Fail(Error::Aborted);
+}
+
+bool HttpClient::KeepGoing() {
+    if (cut_ || (stop_ && stop_->load())) return Fail(Error::Aborted);
+    if (readTimeout_.count() > 0 && Clock::now() - lastData_ >= readTimeout_) return Fail(Error::TimedOut);
+    return true;
+}
+
+bool HttpClient::Fail(Error error) {
+    if (error_ == Error::None) error_ = error;
+    return false;
+}

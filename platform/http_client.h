@@ -1,0 +1,77 @@
+#pragma once
+// A small HTTP client for the workers: one GET at a time into memory, on the
+// calling thread. It speaks http and https only, follows no redirect and
+// fails on any reply outside 2xx.
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+class HttpClient {
+public:
+    enum class Error {
+        None,
+        NoConnection,  // the host could not be reached
+        TimedOut,      // nothing arrived for the read time-out
+        BadStatus,     // a reply outside 2xx; a redirect is one
+        Aborted,       // Disconnect, or the stop flag
+        Failed,        // anything else: a bad URL or scheme, a broken transfer
+    };
+
+    // The length the reply announces, 0 when it announces none. Raised once,
+    // before the first body byte, and only for a 2xx reply.
+    using BeginHandler = std::function<void(qint64 announcedLength)>;
+    // The body bytes taken in so far, after each piece that arrives.
+    using ProgressHandler = std::function<void(qint64 bodyBytes)>;
+
+    HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The longest wait for the next byte, from the start of the request on;
+    // 0 (the default) waits for ever.
+    void SetReadTimeout(int milliseconds) { readTimeout_ = std::chrono::milliseconds(milliseconds); }
+    // A flag that another thread may set to cut the transfer; it is read at
+    // least once a second, also while nothing arrives.
+    void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+    // Reserve the announced length in the body at the start of the transfer.
+    void SetReserveAnnouncedLength(bool reserve) { reserveAnnounced_ = reserve; }
+    void OnWorkBegin(BeginHandler handler) { onBegin_ = std::move(handler); }
+    void OnWork(ProgressHandler handler) { onWork_ = std::move(handler); }
+
+    // GETs url into body (replaced); returns whether the whole reply came.
+    bool Get(const QString& url, QByteArray& body);
+
+    // Cuts the running transfer, so that Get fails; meant for the handlers.
+    // Each Get opens its own connection and closes it before it returns, so
+    // outside a transfer there is nothing left to close.
+    void Disconnect() { cut_ = true; }
+
+    Error LastError() const { return error_; }
+    // The status of the last reply, 0 when none came.
+    long LastStatus() const { return status_; }
+
+private:
+    friend struct HttpClientCallbacks;
+
+    bool AtEndOfHeaders();
+    bool TakeBody(const char* data, size_t length);
+    bool KeepGoing();
+    bool Fail(Error error);
+
+    std::chrono::milliseconds readTimeout_{0};
+    const std::atomic<bool>* stop_ = nullptr;
+    bool reserveAnnounced_ = false;
+    BeginHandler onBegin_;
+    ProgressHandler onWork_;
+
+    // State of the running Get.
+    void* curl_ = nullptr;
+    QByteArray* body_ = nullptr;
+    std::chrono::steady_clock::time_point lastData_;
+    bool cut_ = false;
+    Error error_ = Error::None;
+    long status_ = 0;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// A worker thread with a synchronous hand-over onto the thread that made it
+// (the UI thread): the worker's body runs a call there and waits until it has
+// run. The UI thread never waits for the worker.
+#include <QThread>
+
+#include <functional>
+
+class WorkerThread : public QThread {
+    Q_OBJECT
+public:
+    using QThread::QThread;
+
+    // Runs call on the thread this object belongs to, and returns once it has
+    // run there. Only the worker's own body calls it; the object must outlive
+    // the call, so a worker that may still run is never freed.
+    void Synchronize(const std::function<void()>& call);
+
+private:
+    Q_INVOKABLE void RunSynchronized();
+
+    // The call being handed over; only the worker's body sets it, one at a time.
+    const std::function<void()>* pending_ = nullptr;
+};
