@@ -30,8 +30,8 @@ constexpr const char* kNewFileName = "ux_tools_new.exe";
 constexpr const char* kUpdaterName = "自动更新.exe";
 constexpr const char* kHandOff = "[update]\r\nFileName=ux_tools_new.exe\r\nTargetName=%T\r\n";
 
-// What stands at the target path when the updater starts. A folder cannot be
-// removed by a file delete, not even by root.
+// What stands at the target path when the updater starts. No file can be
+// renamed over a folder, not even by root.
 enum class Target { OldProgram, Absent, Folder };
 enum class NewFile { Program, Missing, Folder };
 
