@@ -124,8 +124,12 @@ void TForm_Main::Combo_LianZhao_ZhiyeSelect(QComboBox* sender) {
     const std::vector<std::string> sections = ProfileFile(LocalPath(path)).ReadSections();
     Combo_LianZhao_ZhaoShi->clear();
     Combo_LianZhao_ZhaoShi->addItem(kAllCombos);
-    for (const std::string& section : sections)
-        Combo_LianZhao_ZhaoShi->addItem(DecodeGbk(QByteArray::fromStdString(section)));
+    // Each item keeps its section's GBK name: a name that is no valid GBK
+    // does not survive decoding and encoding again.
+    for (const std::string& section : sections) {
+        const QByteArray name = QByteArray::fromStdString(section);
+        Combo_LianZhao_ZhaoShi->addItem(DecodeGbk(name), name);
+    }
     FollowVideoUrl(*this, QString());
     Combo_LianZhao_ZhaoShi->setCurrentIndex(0);
     Combo_LianZhao_ZhaoShiSelect(Combo_LianZhao_ZhaoShi);
@@ -137,8 +141,9 @@ void TForm_Main::Combo_LianZhao_ZhaoShiSelect(QComboBox* sender) {
     if (table.isEmpty()) return;
     const ProfileFile combos(LocalPath(ComboTablePath(*this)));
     const QString choice = sender->currentText();
+    const QVariant section = sender->currentData();
     if (choice == kAllCombos) ShowAllCombos(*this, combos, table);
-    else ShowSingleCombo(*this, combos, EncodeGbk(choice));
+    else ShowSingleCombo(*this, combos, section.isValid() ? section.toByteArray() : EncodeGbk(choice));
 }
 
 void TForm_Main::Btn_LianZhao_VideoClick() {

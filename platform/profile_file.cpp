@@ -148,20 +148,29 @@ std::string ProfileFile::ReadString(const std::string& section, const std::strin
 
 namespace {
 
-// The file's lines, each with its own line end, so unchanged lines are kept byte for byte.
+// The file's lines, each with its own line end (CR LF, LF or CR, as the
+// readers cut them), so unchanged lines are kept byte for byte.
 std::vector<std::string_view> RawLines(std::string_view content) {
     std::vector<std::string_view> lines;
     size_t start = 0;
     while (start < content.size()) {
-        size_t end = content.find('\n', start);
-        end = (end == std::string_view::npos) ? content.size() : end + 1;
+        size_t end = content.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = content.size();
+        else if (content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n') end += 2;
+        else end += 1;
         lines.push_back(content.substr(start, end - start));
         start = end;
     }
     return lines;
 }
 
-bool EndsLine(std::string_view line) { return !line.empty() && line.back() == '\n'; }
+bool EndsLine(std::string_view line) { return !line.empty() && (line.back() == '\n' || line.back() == '\r'); }
+
+// A raw line read as the readers see it: without its line end.
+Line ClassifyRaw(std::string_view line) {
+    while (EndsLine(line)) line.remove_suffix(1);
+    return Classify(line);
+}
 
 // The text of the file after setting section/key to value.
 std::string WithValue(std::string_view content, std::string_view section, std::string_view key,
@@ -171,7 +180,7 @@ std::string WithValue(std::string_view content, std::string_view section, std::s
 
     size_t header = lines.size();
     for (size_t i = 0; i < lines.size() && header == lines.size(); ++i) {
-        const Line line = Classify(lines[i]);
+        const Line line = ClassifyRaw(lines[i]);
         if (line.kind == Line::Section && SameName(line.name, section)) header = i;
     }
 
@@ -180,7 +189,7 @@ std::string WithValue(std::string_view content, std::string_view section, std::s
         for (size_t i = from; i < to; ++i) out.append(lines[i]);
     };
     auto appendNewLine = [&](const std::string& text) {
-        if (!out.empty() && out.back() != '\n') out += "\r\n";
+        if (!out.empty() && !EndsLine(out)) out += "\r\n";
         out += text;
     };
 
@@ -191,7 +200,7 @@ std::string WithValue(std::string_view content, std::string_view section, std::s
     }
     size_t insertAfter = header;  // the last key line of the section
     for (size_t i = header + 1; i < lines.size(); ++i) {
-        const Line line = Classify(lines[i]);
+        const Line line = ClassifyRaw(lines[i]);
         if (line.kind == Line::Section) break;
         if (line.kind != Line::Key) continue;
         if (SameName(line.name, key)) {

@@ -153,6 +153,15 @@ void ProfileFileTest::writes_data() {
         << QByteArray("[update]\r\nTargetName=/t\r\nFileName=new.exe\r\n\r\n[z]\r\nq=1\r\n");
     QTest::newRow("section added at the end, missing line end supplied")
         << QByteArray("[z]\r\nq=1") << QByteArray("[z]\r\nq=1\r\n[update]\r\nFileName=new.exe\r\n");
+    // Lines that the readers cut at a CR alone or an LF alone are written as they read.
+    QTest::newRow("CR alone ends lines: value replaced")
+        << QByteArray("[update]\rFileName=old.exe\rTargetName=/t\r")
+        << QByteArray("[update]\rFileName=new.exe\r\nTargetName=/t\r");
+    QTest::newRow("CR alone ends lines: key added in its section")
+        << QByteArray("[update]\rTargetName=/t\r[z]\rq=1")
+        << QByteArray("[update]\rTargetName=/t\rFileName=new.exe\r\n[z]\rq=1");
+    QTest::newRow("header without ] on an LF line is found")
+        << QByteArray("[update\nFileName=old.exe\n") << QByteArray("[update\nFileName=new.exe\r\n");
 }
 
 void ProfileFileTest::writes() {

@@ -1,8 +1,9 @@
 // Drives the built updater on folders of the test's own. Every run costs the
 // updater's one-second wait and more, so initTestCase starts all cases at
 // once and each row of `runs` then checks the outcome of its own case. A
-// preloaded library logs the updater's deletes, so each attempt is counted,
-// and refuses those a case asks it to.
+// preloaded library logs the updater's renames and deletes, so each attempt
+// is counted, refuses those a case asks it to, and kills the updater at the
+// step a case names.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,8 +30,8 @@ constexpr const char* kNewFileName = "ux_tools_new.exe";
 constexpr const char* kUpdaterName = "自动更新.exe";
 constexpr const char* kHandOff = "[update]\r\nFileName=ux_tools_new.exe\r\nTargetName=%T\r\n";
 
-// What stands at the target path when the updater starts. A folder cannot be
-// removed by a file delete, not even by root.
+// What stands at the target path when the updater starts. No file can be
+// renamed over a folder, not even by root.
 enum class Target { OldProgram, Absent, Folder };
 enum class NewFile { Program, Missing, Folder };
 
@@ -39,16 +40,31 @@ struct Spec {
     const char* ini;  // nullptr: no hand-off INI; "%T" stands for the target path in GBK
     NewFile newFile;
     Target target;
-    int heldFor;          // delete attempts refused on the target, as while its program runs
-    bool replaced;        // the outcome: replaced and started, or everything kept
-    int attempts;         // delete attempts the updater makes
+    int heldFor;          // attempts refused on the target, as while its program runs
+    bool replaced;        // the outcome: replaced (and started, unless killed), or everything kept
+    int attempts;         // replace attempts the updater makes
     mode_t replacedMode;  // expected permission bits of the replaced program; 0: not checked
     const char* targetName = "tq_toolbox";
     bool ownOnTmpfs = false;
     mode_t oldMode = 0750;  // the old program's permission bits
+    const char* killAt = nullptr;  // "<call> before|after": the updater is killed there
 };
 
+// Killed at each step, the updater leaves a whole, runnable program at the
+// target: the old one until the rename, the new one from then on.
+Spec Killed(const char* name, const char* killAt, bool replaced, int attempts) {
+    Spec spec{name, kHandOff, NewFile::Program, Target::OldProgram, 0, replaced, attempts, 0};
+    spec.killAt = killAt;
+    return spec;
+}
+
 const Spec kSpecs[] = {
+    Killed("killed before staging", "mkostemp before", false, 0),
+    Killed("killed with the copy staged, not flushed", "copy_file_range after", false, 0),
+    Killed("killed before the replacing rename", "rename before", false, 1),
+    Killed("killed right after the rename", "rename after", true, 1),
+    Killed("killed before the new-version file is removed", "unlink before", true, 1),
+    Killed("killed before the start", "posix_spawn before", true, 1),
     {"no hand-off INI", nullptr, NewFile::Program, Target::OldProgram, 0, false, 0, 0},
     {"FileName missing", "[update]\r\nTargetName=%T\r\n", NewFile::Program, Target::OldProgram, 0,
      false, 0, 0},
@@ -68,7 +84,7 @@ const Spec kSpecs[] = {
      "Telbrisk工具箱.exe"},
     {"across filesystems", kHandOff, NewFile::Program, Target::OldProgram, 0, true, 1, 0750,
      "tq_toolbox", true},
-    {"deletable at the eleventh attempt", kHandOff, NewFile::Program, Target::OldProgram, 10, true, 11,
+    {"replaceable at the eleventh attempt", kHandOff, NewFile::Program, Target::OldProgram, 10, true, 11,
      0750},
     {"held through eleven attempts", kHandOff, NewFile::Program, Target::OldProgram, 11, false, 11, 0},
     {"target is a folder", kHandOff, NewFile::Program, Target::Folder, 0, false, 11, 0},
@@ -116,7 +132,7 @@ struct Run {
     const Spec& spec;
     QTemporaryDir root;
     std::unique_ptr<QTemporaryDir> tmpfsRoot;
-    QString own, appFolder, target, marker, unlinkLog;
+    QString own, appFolder, target, marker, callLog;
     QByteArray ini, newProgram, oldProgram;
     QProcess process;
     QElapsedTimer clock;
@@ -125,7 +141,7 @@ struct Run {
     explicit Run(const Spec& s) : spec(s) {}
     void Prepare(const QString& updater);
     void Start();
-    // The times (ms) of the delete attempts on the target, in order.
+    // The times (ms) of the replace attempts on the target, in order.
     QList<qint64> Attempts() const;
 };
 
@@ -143,7 +159,7 @@ void Run::Prepare(const QString& updater) {
     QVERIFY(QDir().mkpath(appFolder));
     target = appFolder + QString::fromUtf8(spec.targetName);
     marker = root.path() + "/started";
-    unlinkLog = root.path() + "/unlinks";
+    callLog = root.path() + "/calls";
     newProgram = Program("new", marker);
     oldProgram = Program("old", marker);
 
@@ -160,9 +176,10 @@ void Run::Prepare(const QString& updater) {
 
 void Run::Start() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LD_PRELOAD", TQ_UNLINK_SHIM);
+    env.insert("LD_PRELOAD", TQ_UPDATER_SHIM);
     env.insert("ASAN_OPTIONS", "verify_asan_link_order=0");  // sanitizer builds
-    env.insert("TQ_SHIM_LOG", unlinkLog);
+    env.insert("TQ_SHIM_LOG", callLog);
+    if (spec.killAt) env.insert("TQ_SHIM_KILL", spec.killAt);
     if (spec.heldFor) {
         env.insert("TQ_SHIM_HELD_PATH", target);
         env.insert("TQ_SHIM_HELD_FOR", QString::number(spec.heldFor));
@@ -175,10 +192,10 @@ void Run::Start() {
 
 QList<qint64> Run::Attempts() const {
     QList<qint64> times;
-    const QByteArray path = QFile::encodeName(target);
-    for (const QByteArray& line : ReadAll(unlinkLog).split('\n')) {
+    const QByteArray renameOntoTarget = " rename " + QFile::encodeName(target);
+    for (const QByteArray& line : ReadAll(callLog).split('\n')) {
         const qsizetype space = line.indexOf(' ');
-        if (space > 0 && line.mid(space + 1) == path) times.append(line.left(space).toLongLong());
+        if (space > 0 && line.mid(space) == renameOntoTarget) times.append(line.left(space).toLongLong());
     }
     return times;
 }
@@ -227,8 +244,8 @@ void TestUpdater::runs() {
     Run& run = *runs_[size_t(index)];
     const Spec& spec = run.spec;
 
-    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(run.process.exitCode(), 0);
+    QCOMPARE(run.process.exitStatus(), spec.killAt ? QProcess::CrashExit : QProcess::NormalExit);
+    if (!spec.killAt) QCOMPARE(run.process.exitCode(), 0);
     QCOMPARE(run.process.readAllStandardOutput(), QByteArray());
     QCOMPARE(run.process.readAllStandardError(), QByteArray());
 
@@ -236,19 +253,32 @@ void TestUpdater::runs() {
     QCOMPARE(attempts.size(), spec.attempts);
     for (qsizetype i = 1; i < attempts.size(); ++i)
         QVERIFY2(attempts[i] - attempts[i - 1] >= 149, qPrintable(QString("attempt %1").arg(i + 1)));
-    // The wait, 150 ms per delete attempt and 100 ms before the start; the
-    // upper bound leaves room for a loaded machine.
+    // The wait, 150 ms per attempt and 100 ms before the start; the upper
+    // bound leaves room for a loaded machine.
     const qint64 expectedMs = 1000 + 150 * spec.attempts + (spec.replaced ? 100 : 0);
-    QVERIFY2(run.elapsedMs >= expectedMs && run.elapsedMs < expectedMs + 1500,
-             qPrintable(QString("ran %1 ms, expected about %2").arg(run.elapsedMs).arg(expectedMs)));
+    if (!spec.killAt)
+        QVERIFY2(run.elapsedMs >= expectedMs && run.elapsedMs < expectedMs + 1500,
+                 qPrintable(QString("ran %1 ms, expected about %2").arg(run.elapsedMs).arg(expectedMs)));
 
     QCOMPARE(ReadAll(run.own + kIniName), run.ini);
     QCOMPARE(ReadAll(run.own + kUpdaterName), ReadAll(updater_));
     QCOMPARE(QFile::exists(run.own + kIniName), spec.ini != nullptr);
-    // Nothing but the target in its folder: no copy left behind, no other name used.
-    QCOMPARE(EntriesOf(run.appFolder), QStringList{QString::fromUtf8(spec.targetName)});
+    // Nothing but the target in its folder: no copy left behind, no other name
+    // used. Only a kill between staging and the rename leaves the staged copy.
+    QStringList entries = EntriesOf(run.appFolder);
+    if (spec.killAt && !spec.replaced) entries.removeIf([](const QString& e) { return e.startsWith(".update-"); });
+    QCOMPARE(entries, QStringList{QString::fromUtf8(spec.targetName)});
 
-    if (spec.replaced) {
+    if (spec.killAt) {
+        // Nothing was started, and the target runs as the program it holds.
+        QVERIFY(!QFile::exists(run.marker));
+        QCOMPARE(ReadAll(run.target), spec.replaced ? run.newProgram : run.oldProgram);
+        QCOMPARE(QProcess::execute(run.target, {}), 0);
+        QCOMPARE(ReadAll(run.marker), spec.replaced ? QByteArray("new 0\n") : QByteArray("old 0\n"));
+        // The new-version file is removed only after the rename.
+        const bool removed = qstrcmp(spec.killAt, "posix_spawn before") == 0;
+        QCOMPARE(QFile::exists(run.own + kNewFileName), !removed);
+    } else if (spec.replaced) {
         QCOMPARE(ReadAll(run.target), run.newProgram);
         if (spec.replacedMode) QCOMPARE(ModeOf(run.target) & 07777, spec.replacedMode);
         QVERIFY(!QFile::exists(run.own + kNewFileName));

@@ -13,22 +13,24 @@
 namespace {
 
 constexpr const char* kUpdateIniName = "wbttoolsupdate.ini";
-constexpr int kMaxDeleteAttempts = 11;
+constexpr int kMaxReplaceAttempts = 11;
 
 bool HasUpdateIni(const std::string& folder) { return os::Exists(folder + kUpdateIniName); }
 
 // The old program may still be ending: the first attempt is always made, then
-// one every 150 ms while a file is there. True once the path is free.
-bool DeleteWithRetries(const std::string& target) {
+// one every 150 ms until the staged copy has moved. Each attempt renames the
+// staged copy over the target, which replaces the old program in one step, so
+// the target path always holds a whole program. True once it has moved.
+bool ReplaceWithRetries(const std::string& staged, const std::string& target) {
     int attempts = 0;
-    bool gone = false;
-    while (!gone && attempts < kMaxDeleteAttempts) {
-        unlink(target.c_str());
+    bool moved = false;
+    while (!moved && attempts < kMaxReplaceAttempts) {
+        std::rename(staged.c_str(), target.c_str());
         ++attempts;
         os::SleepMs(150);
-        gone = !os::Exists(target);
+        moved = !os::Exists(staged);
     }
-    return gone;
+    return moved;
 }
 
 void RunUpdate() {
@@ -41,23 +43,18 @@ void RunUpdate() {
     const std::string target = gbk::ToUtf8(ini.ReadString("update", "TargetName", ""));
     if (fileName.empty()) return;
 
-    // Nothing is deleted unless a full copy of the new program already waits
-    // beside the target (a missing new-version file ends here), so the target
-    // path is never left without a program. The hand-off INI is no program,
-    // and it is never deleted.
+    // Nothing is replaced unless a full copy of the new program already waits
+    // beside the target (a missing new-version file ends here). The hand-off
+    // INI is no program, and it is never deleted.
     const std::string newFile = folder + fileName;
     if (os::SameFile(newFile, ini.path())) return;
     const auto staged = os::StageBeside(newFile, target);
     if (!staged) return;
-    if (!DeleteWithRetries(target)) {
+    if (!ReplaceWithRetries(*staged, target)) {
         unlink(staged->c_str());
         return;
     }
-    // A rename within one folder either happens whole or not at all.
-    if (std::rename(staged->c_str(), target.c_str()) == 0)
-        unlink(newFile.c_str());
-    else
-        unlink(staged->c_str());
+    unlink(newFile.c_str());
 
     os::SleepMs(100);
     os::StartDetached(target);

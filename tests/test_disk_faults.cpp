@@ -1,0 +1,307 @@
+// Faults on disk under the content tabs: each temp copy meets a temp folder
+// that is full (a small tmpfs of the test's own, filled up) or a folder that
+// stands at the copy's path, so the copy cannot be created. The program shows
+// what its tabs say, keeps running, and once the fault is gone the same choice
+// shows what a run without the fault shows. Start-up refuses a temp folder
+// that is a link or belongs to another user.
+#include "arm.h"
+#include "card.h"
+#include "folders.h"
+#include "main.h"
+#include "test_support.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kCopyFailed = QStringLiteral("读取数据出错，请确认系统临时目录可写！");
+
+// A tmpfs of 1 MiB mounted over a folder of the test's own (root only).
+class SmallTmpfs {
+public:
+    SmallTmpfs() {
+        mounted_ = dir_.isValid() && mount("tmpfs", Path(dir_.path()), "tmpfs", MS_NOSUID | MS_NODEV,
+                                           "size=1m,mode=0700") == 0;
+    }
+    ~SmallTmpfs() {
+        if (mounted_) umount2(Path(dir_.path()), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    QString path() const { return dir_.path(); }
+
+    // Fills the filesystem up to `leftBytes` of free room (whole pages).
+    bool Fill(qint64 leftBytes) {
+        const QByteArray filler = Path(dir_.filePath("filler"));
+        const int fd = open(filler, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        const QByteArray chunk(64 * 1024, 'f');
+        off_t size = 0;
+        for (ssize_t n; (n = write(fd, chunk.constData(), size_t(chunk.size()))) > 0;) size += n;
+        const bool filled = errno == ENOSPC && ftruncate(fd, size - leftBytes) == 0;
+        close(fd);
+        return filled && FreeBytes() == leftBytes;
+    }
+    void Free() { QFile::remove(dir_.filePath("filler")); }
+
+private:
+    static QByteArray Path(const QString& path) { return QFile::encodeName(path); }
+    qint64 FreeBytes() const {
+        struct statvfs vfs {};
+        return statvfs(Path(dir_.path()), &vfs) == 0 ? qint64(vfs.f_bavail) * qint64(vfs.f_frsize) : -1;
+    }
+
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
+
+enum class Fault { DiskFull, FolderAtPath };
+
+void Pick(QComboBox* combo, int index) {
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+QString ImageDigest(const QLabel* label) {
+    const QImage image = label->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    return QString::fromLatin1(QCryptographicHash::hash(
+        QByteArrayView(image.constBits(), image.sizeInBytes()), QCryptographicHash::Md5).toHex());
+}
+
+// One program run on a temp folder, with the steps a person takes.
+struct Session {
+    QString temp;
+    BoxRecorder boxes;
+    std::unique_ptr<TForm_Main> main;
+
+    explicit Session(const QString& tempDir) : temp(tempDir + '/') {}
+    void Start() {
+        main = std::make_unique<TForm_Main>(TestSettings(temp));
+        main->show();
+    }
+    void Region(int number) {
+        main->TabSheet_Map->findChild<QRadioButton*>(QStringLiteral("RB_Map_%1").arg(number))->click();
+    }
+    void OpenCards() { main->PageControl1->setCurrentWidget(main->TabSheet_Card); }
+    void OpenArmour() { main->PageControl1->setCurrentWidget(main->TabSheet_arm); }
+
+    // What the tabs and windows show, to compare one run with another.
+    QStringList Shown() const {
+        QStringList shown{QString::number(main->Combo_Boss_type->count()), main->Memo_Boss->toPlainText(),
+                          main->RE_LianZhao->toPlainText(), main->LianZhaoVideoUrl};
+        for (int i = 0; i < main->Combo_LianZhao_ZhaoShi->count(); ++i)
+            shown << main->Combo_LianZhao_ZhaoShi->itemText(i);
+        shown << QString::number(main->MapImages.size());
+        for (const QLabel* label : main->MapLabels) shown << label->text();
+        if (Form_Card) shown << QString::number(Form_Card->ListBox_Card->count()) << ImageDigest(Form_Card->Image_Card);
+        if (Form_Arm) shown << QString::number(Form_Arm->ListBox_Arm->count()) << ImageDigest(Form_Arm->Image_Arm);
+        return shown;
+    }
+};
+
+using Step = std::function<void(Session&)>;
+
+const QString kCopyFailedBox = "i " + kCopyFailed;
+
+// One write of a temp copy: what leads up to it, the choice that writes it,
+// that choice made again once the fault is gone (none for what is done once
+// per run), and the boxes it shows ("<kind> <text>", an error box by the copy
+// it names) on a full disk and with a folder at the copy's path.
+struct Write {
+    const char* name;
+    const char* copy;
+    Step before, choice, again;
+    QStringList whenFull, whenFolder;
+    qint64 roomLeft = 0;  // free bytes of the full disk
+};
+
+void Start(Session& s) { s.Start(); }
+
+const std::vector<Write>& Writes() {
+    static const std::vector<Write> writes = {
+        // Full at start-up, the map table fails too; the combo tab reads its empty copy silently.
+        {"boss index at start-up", "tq_tools_boss.ini", {}, Start, {}, {kCopyFailedBox, kCopyFailedBox},
+         {kCopyFailedBox}},
+        {"combo table, class choice", "tq_tools_lianzhao.ini", Start,
+         [](Session& s) { Pick(s.main->Combo_LianZhao_Zhiye, 2); },
+         [](Session& s) { Pick(s.main->Combo_LianZhao_Zhiye, 2); }, {}, {}},
+        {"combo table, combo choice", "tq_tools_lianzhao.ini",
+         [](Session& s) { s.Start(); Pick(s.main->Combo_LianZhao_Zhiye, 2); },
+         [](Session& s) { Pick(s.main->Combo_LianZhao_ZhaoShi, 1); },
+         [](Session& s) { Pick(s.main->Combo_LianZhao_ZhaoShi, 1); }, {}, {}},
+        {"video table, all combos", "tq_tools_lianzhao_video.ini",
+         [](Session& s) { s.Start(); QFile::remove(s.temp + "tq_tools_lianzhao_video.ini"); },
+         [](Session& s) { Pick(s.main->Combo_LianZhao_ZhaoShi, 0); },
+         [](Session& s) { Pick(s.main->Combo_LianZhao_ZhaoShi, 0); }, {}, {}},
+        {"map table, region choice", "tq_tools_map.ini", Start, [](Session& s) { s.Region(8); },
+         [](Session& s) { s.Region(2); s.Region(8); }, {kCopyFailedBox}, {kCopyFailedBox}},
+        // One page left: the map table fits, its first thumbnail does not.
+        {"map thumbnail", "uxtools_temp.jpg", Start, [](Session& s) { s.Region(8); },
+         [](Session& s) { s.Region(2); s.Region(8); }, {"e"}, {"e"}, 4096},
+        {"card table, first opening", "tq_tools_card.ini", Start, [](Session& s) { s.OpenCards(); }, {},
+         {QStringLiteral("p 初始化数据出错！")}, {QStringLiteral("p 初始化数据出错！")}},
+        {"card picture", "tq_tools_card.jpg", [](Session& s) { s.Start(); s.OpenCards(); },
+         [](Session&) { Form_Card->ListBox_Card->setCurrentRow(1); },
+         [](Session&) { Form_Card->ListBox_Card->setCurrentRow(0); Form_Card->ListBox_Card->setCurrentRow(1); },
+         {"e"}, {"e"}},
+        {"armour table, first opening", "tq_tools_arm.ini", Start, [](Session& s) { s.OpenArmour(); }, {},
+         {QStringLiteral("p 初始化数据失败")}, {QStringLiteral("p 初始化数据失败")}},
+        {"armour picture", "tq_tools_arm.jpg", [](Session& s) { s.Start(); s.OpenArmour(); },
+         [](Session&) { Form_Arm->ListBox_Arm->setCurrentRow(1); },
+         [](Session&) { Form_Arm->ListBox_Arm->setCurrentRow(0); Form_Arm->ListBox_Arm->setCurrentRow(1); },
+         {"e"}, {"e"}},
+    };
+    return writes;
+}
+
+// A box as "<kind> <text>": i information, p plain, e error (its text starts with the path).
+QStringList BoxesOf(const BoxRecorder& recorder) {
+    QStringList boxes;
+    for (const BoxRequest& box : recorder.boxes) {
+        const char kind = box.kind == BoxKind::Information ? 'i' : box.kind == BoxKind::Plain ? 'p' : 'e';
+        boxes << QString(QLatin1Char(kind)) + ' ' + box.text;
+    }
+    return boxes;
+}
+
+void Run(Session& s, const Step& step) {
+    if (step) step(s);
+}
+
+}  // namespace
+
+class DiskFaultsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyTempCopyMeetsAFault_data();
+    void everyTempCopyMeetsAFault();
+    void startUpRefusesASharedTempFolder_data();
+    void startUpRefusesASharedTempFolder();
+};
+
+void DiskFaultsTest::everyTempCopyMeetsAFault_data() {
+    QTest::addColumn<int>("write");
+    QTest::addColumn<int>("fault");
+    for (int i = 0; i < int(Writes().size()); ++i) {
+        QTest::addRow("%s, disk full", Writes()[i].name) << i << int(Fault::DiskFull);
+        QTest::addRow("%s, folder at the copy's path", Writes()[i].name) << i << int(Fault::FolderAtPath);
+    }
+}
+
+void DiskFaultsTest::everyTempCopyMeetsAFault() {
+    QFETCH(int, write);
+    QFETCH(int, fault);
+    const Write& w = Writes()[size_t(write)];
+    const bool full = Fault(fault) == Fault::DiskFull;
+    const QStringList boxes = full ? w.whenFull : w.whenFolder;
+    SmallTmpfs disk;
+    QTemporaryDir plain;
+    if (full && !disk.mounted()) QSKIP("mounting a tmpfs is not permitted here");
+
+    // What a run without the fault shows after the same steps.
+    QStringList expected;
+    {
+        QTemporaryDir clean;
+        Session s(clean.path());
+        Run(s, w.before);
+        Run(s, w.choice);
+        Run(s, w.again);
+        expected = s.Shown();
+        QVERIFY(s.boxes.boxes.isEmpty());
+    }
+
+    Session s(full ? disk.path() : plain.path());
+    const QString copy = s.temp + w.copy;
+    // A file of the user's beside the copies, which no fault may touch.
+    QFile keep(s.temp + "keep.txt");
+    QVERIFY(keep.open(QIODevice::WriteOnly) && keep.write("kept") == 4);
+    keep.close();
+
+    Run(s, w.before);
+    s.boxes.boxes.clear();
+    if (full) QVERIFY(disk.Fill(w.roomLeft));
+    else QVERIFY(QDir().mkdir(copy));
+    Run(s, w.choice);
+    // The copy failed, and it shows: less than a run without the fault.
+    QVERIFY(s.Shown() != expected);
+
+    const QStringList shown = BoxesOf(s.boxes);
+    QCOMPARE(shown.size(), boxes.size());
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        if (boxes[i] == "e") {
+            // The default error display names the copy and the system's reason.
+            QVERIFY2(shown[i].startsWith("e ") && shown[i].contains(copy), qPrintable(shown[i]));
+            if (full) QVERIFY2(shown[i].contains("No space left on device"), qPrintable(shown[i]));
+        } else {
+            QCOMPARE(shown[i], boxes[i]);
+        }
+    }
+
+    if (full) disk.Free();
+    else QVERIFY(QDir().rmdir(copy));
+    if (w.again) {
+        s.boxes.boxes.clear();
+        Run(s, w.again);
+        QCOMPARE(BoxesOf(s.boxes), QStringList());
+        QCOMPARE(s.Shown(), expected);
+    }
+    QFile kept(s.temp + "keep.txt");
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept"));
+}
+
+void DiskFaultsTest::startUpRefusesASharedTempFolder_data() {
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("symbolic link to another folder") << "link";
+    QTest::newRow("folder of another user") << "other user";
+    QTest::newRow("folder open to others") << "open";
+}
+
+// The program's own temp folder under $TMPDIR is taken; start-up makes a
+// fresh private folder instead and writes nothing into the taken one.
+void DiskFaultsTest::startUpRefusesASharedTempFolder() {
+    QFETCH(QString, taken);
+    QTemporaryDir root, elsewhere;
+    const QString fixed = root.path() + QStringLiteral("/tq_toolbox-%1").arg(getuid());
+    const QByteArray fixedPath = QFile::encodeName(fixed);
+    if (taken == "link") {
+        QVERIFY(QFile::link(elsewhere.path(), fixed));
+    } else {
+        QCOMPARE(mkdir(fixedPath, 0700), 0);
+        if (taken == "other user") QCOMPARE(chown(fixedPath, 65534, 65534), 0);
+        else QCOMPARE(chmod(fixedPath, 0777), 0);
+    }
+
+    qputenv("TMPDIR", QFile::encodeName(root.path()));
+    AppSettings settings = TestSettings(QString());
+    settings.tempDir.clear();
+    BoxRecorder boxes;
+    TForm_Main window(settings);
+    qunsetenv("TMPDIR");
+
+    QVERIFY2(window.TempDir.startsWith(root.path() + "/tq_toolbox-"), qPrintable(window.TempDir));
+    QVERIFY(window.TempDir != fixed + '/');
+    QVERIFY(window.TempDir.endsWith('/'));
+    QVERIFY(folders::IsPrivateFolder(window.TempDir));
+    // The copies went to the fresh folder: the tabs are filled, no box was shown.
+    QVERIFY(boxes.boxes.isEmpty());
+    QVERIFY(window.Combo_Boss_type->count() > 0);
+    QVERIFY(!window.MapImages.isEmpty());
+    QVERIFY(QFile::exists(window.TempDir + "tq_tools_lianzhao_video.ini"));
+    QCOMPARE(QDir(taken == "link" ? elsewhere.path() : fixed).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
+}
+
+TQ_TEST_MAIN(DiskFaultsTest)
+#include "test_disk_faults.moc"
