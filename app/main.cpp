@@ -5,6 +5,7 @@
 #include "link_label.h"
 #include "md5_file.h"
 #include "message_boxes.h"
+#include "process_start.h"
 #include "tqclass_thread.h"
 #include "url_opener.h"
 #include "version_text.h"
@@ -38,6 +39,8 @@ TForm_Main::TForm_Main(const AppSettings& settings, QWidget* parent)
     Timer_OpenNews = new QTimer(this);
     Timer_OpenNews->setObjectName(QStringLiteral("Timer_OpenNews"));
     Timer_OpenNews->setInterval(1000);
+    StartProgram = StartDetachedProgram;
+    EndApplication = [] { QApplication::quit(); };
     ApplyFormConventions(this);
     BindDeclaredHandlers();
     FormCreate();
@@ -75,6 +78,7 @@ void TForm_Main::FormCreate() {
     // QRandomGenerator::global() is seeded from the system at first use.
     const QString programPath =
         settings_.programPath.isEmpty() ? folders::RunningProgramPath() : settings_.programPath;
+    ProgramPath = programPath;
     ExeMd5 = Md5OfFile(programPath);
     Lab_Md5->setText(ExeMd5);
     AutoSizeLabel(Lab_Md5);

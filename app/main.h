@@ -4,6 +4,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
+
 #include "settings.h"
 #include "ui_main.h"
 
@@ -33,6 +35,7 @@ public:
     double CurVersion = 0.0;
     QString ServerUrl;
     QString ExeMd5;
+    QString ProgramPath;  // the running executable, which an update replaces
 
     QTimer* Timer_OpenNews = nullptr;
 
@@ -87,6 +90,12 @@ public:
     // Started in FormCreate and never freed: a running thread is never destroyed.
     TThread_GetCount* GetCountThread = nullptr;
     TThread_GetNew* GetNewThread = nullptr;
+    // The hand-over to the updater, once a download has passed its check.
+    void StartUpdater();
+    // How the hand-over starts the updater and ends the application; tests
+    // put their own in, so that nothing real is started or ended.
+    std::function<void(const QString& program)> StartProgram;
+    std::function<void()> EndApplication;
 
 public slots:
     void Lab_FeedBackMouseEnter(QWidget* sender);
@@ -97,6 +106,7 @@ public slots:
     void Btn_HandLianZhaoClick();
     void PageControl1Change();
     void Lab_ManualDownloadClick(QWidget* sender);
+    void Lab_AutoUpdateClick(QWidget* sender);
     void Timer_OpenNewsTimer();
 
 private:

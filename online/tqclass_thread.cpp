@@ -20,26 +20,15 @@ constexpr int kReadTimeoutMs = 5000;
 constexpr int kMaxTries = 2;
 constexpr quint32 kCounterRandomBound = 9999999;
 
-// Runs change on the UI thread with the window, and waits until it has run;
-// once the window has gone, nothing runs. The worker object belongs to the UI
-// thread and is never freed, so it is a safe context even then.
-template <typename Change>
-void HandOver(WorkerThread& worker, const QPointer<TForm_Main>& form, Change change) {
-    worker.Synchronize([&form, &change] {
-        if (form) change(*form);
-    });
-}
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// One request as both checks make it: a client of its own, freed after the GET.
+}  // namespace
+
 bool FetchBody(const QString& url, QByteArray& body) {
     HttpClient http;
     http.SetReadTimeout(kReadTimeoutMs);
     return http.Get(url, body);
 }
-
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-}  // namespace
 
 double VersionFromText(const std::string& text) {
     double value = 0.0;

@@ -16,6 +16,10 @@
 
 class TForm_Main;
 
+// One request as the version checks make it: a client of its own with a read
+// time-out of 5000 ms, freed after the GET.
+bool FetchBody(const QString& url, QByteArray& body);
+
 // "ver" of a version INI as a number: -1.0 when it is empty or not a number.
 double VersionFromText(const std::string& text);
 

@@ -8,9 +8,12 @@
 #include <mutex>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr auto kQuietBeforeReport = std::chrono::milliseconds(100);
 
 void InitCurlOnce() {
     static std::once_flag once;
@@ -37,6 +40,16 @@ HttpClient::Error ErrorOf(CURLcode code) {
     default:
         return HttpClient::Error::Failed;
     }
+}
+
+// A large body is written once, front to back: large pages make far fewer
+// first-touch faults. Only advice; nothing depends on it.
+void AdviseLargePages(char* data, qint64 length) {
+    constexpr qint64 kLargePage = qint64(2) << 20;
+    if (length < 4 * kLargePage) return;
+    const auto first = (reinterpret_cast<quintptr>(data) + kLargePage - 1) & ~quintptr(kLargePage - 1);
+    const auto end = (reinterpret_cast<quintptr>(data) + quintptr(length)) & ~quintptr(kLargePage - 1);
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
 }  // namespace
@@ -67,6 +80,8 @@ HttpClient::HttpClient() { InitCurlOnce(); }
 bool HttpClient::Get(const QString& url, QByteArray& body) {
     body.clear();
     body_ = &body;
+    announced_ = 0;
+    reported_ = 0;
     cut_ = false;
     error_ = Error::None;
     status_ = 0;
@@ -89,9 +104,15 @@ bool HttpClient::Get(const QString& url, QByteArray& body) {
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &HttpClientCallbacks::Progress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    if (receiveBuffer_ > 0) curl_easy_setopt(c, CURLOPT_BUFFERSIZE, receiveBuffer_);
 
     const CURLcode code = curl_easy_perform(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status_);
+    // The last bytes of a body without announced length may not be reported yet.
+    if (code == CURLE_OK && error_ == Error::None && body.size() > reported_) {
+        ReportProgress();
+        if (cut_) Fail(Error::Aborted);
+    }
     curl_ = nullptr;
     body_ = nullptr;
     if (error_ != Error::None) return false;
@@ -108,8 +129,12 @@ bool HttpClient::AtEndOfHeaders() {
     curl_off_t announced = -1;
     curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     if (announced < 0) announced = 0;
+    announced_ = announced;
     try {
-        if (reserveAnnounced_ && announced > 0) body_->reserve(announced);
+        if (reserveAnnounced_ && announced > 0) {
+            body_->reserve(announced);
+            AdviseLargePages(body_->data(), announced);
+        }
         if (onBegin_) onBegin_(announced);
     } catch (const std::bad_alloc&) {
         return Fail(Error::Failed);
@@ -120,7 +145,7 @@ bool HttpClient::AtEndOfHeaders() {
 bool HttpClient::TakeBody(const char* data, size_t length) {
     try {
         body_->append(data, static_cast<qsizetype>(length));
-        if (onWork_) onWork_(body_->size());
+        if (body_->size() - reported_ >= progressStep_ || body_->size() == announced_) ReportProgress();
     } catch (const std::bad_alloc&) {
         return Fail(Error::Failed);
     }
@@ -128,9 +153,22 @@ bool HttpClient::TakeBody(const char* data, size_t length) {
 }
 
 bool HttpClient::KeepGoing() {
+    // Bytes held back by the progress step are reported once the transfer pauses.
+    if (body_ && body_->size() > reported_ && !cut_ && Clock::now() - lastData_ >= kQuietBeforeReport) {
+        try {
+            ReportProgress();
+        } catch (const std::bad_alloc&) {
+            return Fail(Error::Failed);
+        }
+    }
     if (cut_ || (stop_ && stop_->load())) return Fail(Error::Aborted);
     if (readTimeout_.count() > 0 && Clock::now() - lastData_ >= readTimeout_) return Fail(Error::TimedOut);
     return true;
+}
+
+void HttpClient::ReportProgress() {
+    reported_ = body_->size();
+    if (onWork_) onWork_(reported_);
 }
 
 bool HttpClient::Fail(Error error) {

@@ -23,7 +23,8 @@ public:
     // The length the reply announces, 0 when it announces none. Raised once,
     // before the first body byte, and only for a 2xx reply.
     using BeginHandler = std::function<void(qint64 announcedLength)>;
-    // The body bytes taken in so far, after each piece that arrives.
+    // The body bytes taken in so far, after each piece that arrives (see
+    // SetProgressStep).
     using ProgressHandler = std::function<void(qint64 bodyBytes)>;
 
     HttpClient();
@@ -38,6 +39,13 @@ public:
     void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
     // Reserve the announced length in the body at the start of the transfer.
     void SetReserveAnnouncedLength(bool reserve) { reserveAnnounced_ = reserve; }
+    // Raise the progress event once this many body bytes are new since the
+    // last one, at the end of the body and while the transfer waits, instead
+    // of after every piece (libcurl hands the body over in pieces of 16 kB).
+    void SetProgressStep(qint64 bytes) { progressStep_ = bytes; }
+    // The most bytes one read from the connection takes (libcurl's buffer);
+    // 0 keeps libcurl's 16 kB. Larger reads mean fewer calls on a fast link.
+    void SetReceiveBufferSize(long bytes) { receiveBuffer_ = bytes; }
     void OnWorkBegin(BeginHandler handler) { onBegin_ = std::move(handler); }
     void OnWork(ProgressHandler handler) { onWork_ = std::move(handler); }
 
@@ -59,17 +67,22 @@ private:
     bool AtEndOfHeaders();
     bool TakeBody(const char* data, size_t length);
     bool KeepGoing();
+    void ReportProgress();
     bool Fail(Error error);
 
     std::chrono::milliseconds readTimeout_{0};
     const std::atomic<bool>* stop_ = nullptr;
     bool reserveAnnounced_ = false;
+    qint64 progressStep_ = 0;
+    long receiveBuffer_ = 0;
     BeginHandler onBegin_;
     ProgressHandler onWork_;
 
     // State of the running Get.
     void* curl_ = nullptr;
     QByteArray* body_ = nullptr;
+    qint64 announced_ = 0;
+    qint64 reported_ = 0;  // the body length the last progress event gave
     std::chrono::steady_clock::time_point lastData_;
     bool cut_ = false;
     Error error_ = Error::None;

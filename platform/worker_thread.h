@@ -2,6 +2,7 @@
 // A worker thread with a synchronous hand-over onto the thread that made it
 // (the UI thread): the worker's body runs a call there and waits until it has
 // run. The UI thread never waits for the worker.
+#include <QPointer>
 #include <QThread>
 
 #include <functional>
@@ -22,3 +23,13 @@ private:
     // The call being handed over; only the worker's body sets it, one at a time.
     const std::function<void()>* pending_ = nullptr;
 };
+
+// Runs change with the window on the UI thread, and waits until it has run;
+// once the window has gone, nothing runs. The worker object belongs to the UI
+// thread and is never freed while it runs, so it is a safe context even then.
+template <typename Window, typename Change>
+void HandOver(WorkerThread& worker, const QPointer<Window>& window, Change change) {
+    worker.Synchronize([&window, &change] {
+        if (window) change(*window);
+    });
+}

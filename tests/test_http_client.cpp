@@ -61,6 +61,9 @@ private slots:
     void noConnectionFails();
     void eventsOnTheCallingThread_data();
     void eventsOnTheCallingThread();
+    void progressStep_data();
+    void progressStep();
+    void heldBackBytesAreReportedInAStall();
     void reservesTheAnnouncedLength();
     void disconnectFromAnEventCuts_data();
     void disconnectFromAnEventCuts();
@@ -199,6 +202,53 @@ void HttpClientTest::eventsOnTheCallingThread() {
     QVERIFY(progress.size() > 1);
     QVERIFY(std::is_sorted(progress.begin(), progress.end(), std::less_equal<>()));
     QCOMPARE(progress.back(), qint64(kLength));
+}
+
+void HttpClientTest::progressStep_data() {
+    QTest::addColumn<bool>("announce");
+    QTest::newRow("announced length") << true;
+    QTest::newRow("chunked, no length") << false;
+}
+
+void HttpClientTest::progressStep() {
+    QFETCH(bool, announce);
+    constexpr size_t kLength = 300000;
+    constexpr qint64 kStep = 100000;
+    TestHttpServer server;
+    server.server().Get("/big", [&](const httplib::Request&, httplib::Response& res) {
+        ServeInPieces(res, kLength, 4096, announce);
+    });
+    std::vector<qint64> progress;
+    HttpClient http;
+    http.SetProgressStep(kStep);
+    http.SetReceiveBufferSize(64 * 1024);
+    http.OnWork([&](qint64 bytes) { progress.push_back(bytes); });
+    QByteArray body;
+    QVERIFY(http.Get(server.Url("/big"), body));
+    QCOMPARE(body.size(), qsizetype(kLength));
+    // A step apart at least, and the whole body at the end.
+    QVERIFY(!progress.empty());
+    QCOMPARE(progress.back(), qint64(kLength));
+    for (size_t i = 0; i + 1 < progress.size(); ++i)
+        QVERIFY2(progress[i] - (i ? progress[i - 1] : 0) >= kStep, qPrintable(QString::number(progress[i])));
+}
+
+void HttpClientTest::heldBackBytesAreReportedInAStall() {
+    TestHttpServer server;
+    server.server().Get("/stall", [&](const httplib::Request&, httplib::Response& res) {
+        ServeThenStall(server, res, 1000, 10);
+    });
+    HttpClient http;
+    http.SetProgressStep(1 << 20);
+    http.OnWork([&](qint64 bytes) {
+        if (bytes == 10) http.Disconnect();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray body;
+    QVERIFY(!http.Get(server.Url("/stall"), body));
+    QCOMPARE(http.LastError(), Error::Aborted);
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
 }
 
 void HttpClientTest::reservesTheAnnouncedLength() {

@@ -1,0 +1,158 @@
+// The update window's download of a 200 MB program from a loopback server,
+// against `curl -o /dev/null` on the same server in the same run, and the
+// download's peak memory above the idle program.
+//
+//   bench_download [megabytes] [runs]
+#include "F_Update.h"
+#include "http_test_server.h"
+#include "main.h"
+#include "message_boxes.h"
+#include "application.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr size_t kPieceBytes = 1024 * 1024;
+
+// A field of /proc/self/status in kB.
+long StatusKb(const char* field) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Starts the peak anew at the present resident size.
+void ResetPeak() {
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+double CurlSeconds(const QString& url) {
+    QProcess curl;
+    curl.start("curl", {"-s", "-o", "/dev/null", "-w", "%{time_total}", url});
+    if (!curl.waitForFinished(120000) || curl.exitCode() != 0) return -1;
+    return curl.readAllStandardOutput().toDouble();
+}
+
+struct Pass {
+    double downloadSeconds = 0;  // "下载中..." to the last progress event
+    double wholeSeconds = 0;     // Start to "下载完成!", the file written
+    double peakAboveIdleMb = 0;
+    bool done = false;
+};
+
+Pass RunPass(TForm_Update& window) {
+    Pass pass;
+    QElapsedTimer clock;
+    qint64 downloadStart = 0;
+    QEventLoop loop;
+    const auto tips = QObject::connect(window.RE_Tips, &QTextEdit::textChanged, &loop, [&] {
+        const QString tip = window.RE_Tips->toPlainText();
+        if (tip == QStringLiteral("下载中...")) downloadStart = clock.nsecsElapsed();
+        if (tip.endsWith('!')) {
+            pass.done = tip == QStringLiteral("下载完成!");
+            pass.wholeSeconds = clock.nsecsElapsed() / 1e9;
+            loop.quit();
+        }
+    });
+    const auto progress = QObject::connect(window.ProgressBar1, &QProgressBar::valueChanged, &loop, [&](int value) {
+        if (value == 100) pass.downloadSeconds = (clock.nsecsElapsed() - downloadStart) / 1e9;
+    });
+    ResetPeak();
+    const long idleKb = StatusKb("VmRSS:");
+    clock.start();
+    window.Btn_Start->click();
+    loop.exec();
+    pass.peakAboveIdleMb = (StatusKb("VmHWM:") - idleKb) / 1024.0;
+    QObject::disconnect(tips);
+    QObject::disconnect(progress);
+    window.Timer1->stop();
+    return pass;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InitApplication(app);
+    const qint64 megabytes = argc > 1 ? atoi(argv[1]) : 200;
+    const int runs = argc > 2 ? atoi(argv[2]) : 3;
+    const qint64 size = megabytes * 1024 * 1024;
+
+    const std::string piece(kPieceBytes, 'x');
+    TestHttpServer server;
+    server.server().Get("/big.exe", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(size_t(size), "application/octet-stream",
+                                 [&piece](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     (void)offset;
+                                     return sink.write(piece.data(), std::min(length, piece.size()));
+                                 });
+    });
+    const QString fileUrl = server.Url("/big.exe");
+    server.server().Get("/ux_ver.ini", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content("[ver]\r\nver=1.1\r\nfileurl=" + fileUrl.toStdString() + "\r\n", "text/plain");
+    });
+    server.server().Get("/tq_ver.ini", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("[ver]\r\nver=1.0\r\n", "text/plain");
+    });
+
+    QTemporaryDir temp;
+    AppSettings settings = BuiltInSettings();
+    settings.serverUrl = server.Url("/");
+    settings.counterUrl = server.Url("/count.php?ff=");
+    settings.tempDir = temp.path() + '/';
+    settings.programPath = temp.filePath("tq_toolbox");
+    SetBoxPresenter([](const BoxRequest&) {});
+    TForm_Main main(settings);
+    main.StartProgram = [](const QString&) {};
+    main.EndApplication = [] {};
+    main.show();
+    main.Lab_AutoUpdateClick(nullptr);
+    TForm_Update& window = *Form_Update;
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1500) app.processEvents(QEventLoop::AllEvents, 50);
+
+    std::vector<double> ours, whole, curl, peak;
+    for (int i = 0; i < runs; ++i) {
+        curl.push_back(CurlSeconds(fileUrl));
+        const Pass pass = RunPass(window);
+        if (!pass.done) {
+            std::fprintf(stderr, "run %d did not complete\n", i + 1);
+            return 1;
+        }
+        ours.push_back(pass.downloadSeconds);
+        whole.push_back(pass.wholeSeconds);
+        peak.push_back(pass.peakAboveIdleMb);
+        QFile::remove(temp.filePath("ux_tools_new.exe"));
+        std::printf("run %d: curl %.3f s, download %.3f s, whole pass %.3f s, peak +%.0f MB\n", i + 1, curl.back(),
+                    ours.back(), whole.back(), peak.back());
+    }
+    const double mb = double(size) / (1024 * 1024);
+    std::printf("median of %d: curl %.0f MB/s, download %.0f MB/s (ratio %.2f), whole pass %.0f MB/s (ratio %.2f)\n",
+                runs, mb / Median(curl), mb / Median(ours), Median(curl) / Median(ours), mb / Median(whole),
+                Median(curl) / Median(whole));
+    std::printf("peak memory above the idle program: %.0f MB for a %.0f MB file (%.2f x)\n", Median(peak), mb,
+                Median(peak) / mb);
+    return 0;
+}

@@ -1,0 +1,310 @@
+#include "F_Update.h"
+
+#include "content_access.h"
+#include "form_conventions.h"
+#include "http_client.h"
+#include "link_label.h"
+#include "main.h"
+#include "process_start.h"
+#include "profile_file.h"
+#include "qt_gbk.h"
+#include "tqclass_thread.h"
+#include "version_text.h"
+
+#include <QFile>
+#include <QShowEvent>
+#include <QTimer>
+
+TForm_Update* Form_Update = nullptr;
+
+namespace {
+
+const char kVersionIniName[] = "ux_ver.ini";
+const char kNewFileName[] = "ux_tools_new.exe";
+const char kHandOffIniName[] = "wbttoolsupdate.ini";
+// Each progress event is a synchronous hand-over: one per megabyte at most.
+constexpr qint64 kProgressStepBytes = 1024 * 1024;
+constexpr long kReceiveBufferBytes = 512 * 1024;
+
+QString CheckingTip() { return QStringLiteral("检测新版中..."); }
+QString TimedOutTip() { return QStringLiteral("检测新版超时,请重试!"); }
+QString VersionErrorTip() { return QStringLiteral("检测新版时出错,请重试!"); }
+QString UpToDateTip() { return QStringLiteral("当前版本已经是最新版!"); }
+QString DownloadingTip() { return QStringLiteral("下载中..."); }
+QString DoneTip() { return QStringLiteral("下载完成!"); }
+QString StoppedTip() { return QStringLiteral("用户中止!"); }
+QString FailedTip() { return QStringLiteral("校验数据出错 或 下载失败,请重新下载或手动下载!"); }
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+void SetCaption(QLabel* label, const QString& text) {
+    label->setText(text);
+    AutoSizeLabel(label);
+}
+
+// Han characters in an "Arial" caption are drawn in the Song face, as the
+// system's font linking draws them where these windows were designed.
+void AddSongFallback(QWidget* root) {
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* widget : widgets) {
+        QFont font = widget->font();
+        // The others take the face from their parent.
+        if (!widget->testAttribute(Qt::WA_SetFont) || font.family() != QStringLiteral("Arial")) continue;
+        font.setFamilies({QStringLiteral("Arial"), QStringLiteral("宋体")});
+        widget->setFont(font);
+    }
+}
+
+}  // namespace
+
+int DownloadPercent(qint64 count, qint64 size) {
+    const long double share = static_cast<long double>(count) / static_cast<long double>(size);
+    return static_cast<int>(share * 100);
+}
+
+TDLThread::TDLThread(bool CreateSuspended)
+    : main_(Form_Main),
+      window_(Form_Update),
+      ownVersion_(FormatVersion(Form_Main->CurVersion)),
+      curVersion_(Form_Main->CurVersion),
+      tempDir_(Form_Main->TempDir),
+      serverUrl_(Form_Main->ServerUrl),
+      programPath_(Form_Main->ProgramPath) {
+    if (!CreateSuspended) start();
+}
+
+void TDLThread::Execute() {
+    // One pass; a thread asked to end before it began makes none.
+    while (!isInterruptionRequested()) {
+        const QString tip = RunPass();
+        HandOver(*this, window_, [&tip](TForm_Update& window) {
+            window.ShowTip(tip);
+            window.ResetButtons();
+        });
+        requestInterruption();
+        if (SizeOk) HandOver(*this, window_, [](TForm_Update& window) { window.Timer1->start(); });
+    }
+}
+
+QString TDLThread::RunPass() {
+    ShowTip(CheckingTip());
+    CheckVersion();
+    if (writeFailed_) return FailedTip();
+    if (!VersionFetched) return TimedOutTip();
+    const QString latest = FormatVersion(LatestVersion);
+    HandOver(*this, window_, [&latest](TForm_Update& window) { SetCaption(window.Lab_LeastVersion, latest); });
+    if (LatestVersion == -1.0) return VersionErrorTip();
+    if (!HasNewVersion) return UpToDateTip();
+    ShowTip(DownloadingTip());
+    DownloadNewVersion();
+    // A transfer that completed and passed its check counts, even after a late stop.
+    if (DownloadOk) return DoneTip();
+    if (Aborted && !writeFailed_) return StoppedTip();
+    return FailedTip();
+}
+
+void TDLThread::CheckVersion() {
+    QByteArray body;
+    VersionFetched = FetchBody(serverUrl_ + kVersionIniName, body);
+    if (!VersionFetched) return;
+    const QString path = tempDir_ + kVersionIniName;
+    if (!WriteFileBytes(path, body)) {
+        writeFailed_ = true;
+        return;
+    }
+    const ProfileFile ini(LocalPath(path));
+    LatestVersion = VersionFromText(ini.ReadString("ver", "ver", ""));
+    HasNewVersion = LatestVersion > curVersion_;
+    if (HasNewVersion) FileUrl = DecodeGbk(QByteArray::fromStdString(ini.ReadString("ver", "fileurl", "")));
+}
+
+void TDLThread::DownloadNewVersion() {
+    QByteArray body;
+    {
+        HttpClient http;
+        // The flag cuts a stalled transfer too, which raises no progress event.
+        http.SetStopFlag(&Aborted);
+        http.SetReserveAnnouncedLength(true);
+        http.SetProgressStep(kProgressStepBytes);
+        http.SetReceiveBufferSize(kReceiveBufferBytes);
+        http.OnWorkBegin([this](qint64 announced) { HttpWorkBegin(announced); });
+        http.OnWork([this, &http](qint64 received) { HttpWork(http, received); });
+        const bool completed = http.Get(FileUrl, body);
+        // A stop that came after the last announced byte has cut nothing of the program.
+        const bool cutWhenWhole = http.LastError() == HttpClient::Error::Aborted && FileSize != 0 &&
+                                  body.size() == FileSize;
+        DownloadOk = completed || cutWhenWhole;
+        if (!DownloadOk && Aborted) StopTransfer(http);
+    }
+    SizeOk = DownloadOk && FileSize != 0 && body.size() == FileSize;
+    if (SizeOk && !SaveNewVersion(body)) {
+        writeFailed_ = true;
+        SizeOk = false;
+    }
+    DownloadOk = SizeOk;
+}
+
+bool TDLThread::SaveNewVersion(const QByteArray& program) {
+    bool exact = false;
+    const QByteArray target = EncodeGbk(programPath_, &exact);
+    // A path that GBK cannot spell would send the updater to another file.
+    if (!exact) return false;
+    const QString newFile = tempDir_ + kNewFileName;
+    if (!WriteFileBytes(newFile, program) || !MakeRunnableByOwner(newFile)) return false;
+    // Written after the program, so that it never names a file not yet there.
+    const ProfileFile ini(LocalPath(tempDir_ + kHandOffIniName));
+    return ini.WriteString("update", "FileName", kNewFileName) &&
+           ini.WriteString("update", "TargetName", target.toStdString());
+}
+
+void TDLThread::HttpWorkBegin(qint64 announced) {
+    HandOver(*this, window_, [announced](TForm_Update& window) {
+        window.ProgressBar1->setMaximum(100);
+        window.ProgressBar1->setMinimum(0);
+        window.ProgressBar1->setValue(0);
+        SetCaption(window.Lab_FileSize, QString::number(announced));
+    });
+    FileSize = announced;
+}
+
+void TDLThread::HttpWork(HttpClient& sender, qint64 received) {
+    if (Aborted) {
+        StopTransfer(sender);
+        return;
+    }
+    // Without an announced length nothing can be checked: the GET fails.
+    if (FileSize == 0) {
+        sender.Disconnect();
+        return;
+    }
+    const int percent = DownloadPercent(received, FileSize);
+    const QString status = QStringLiteral("  版本:V") + ownVersion_ + QStringLiteral("  新版下载中") +
+                           QString::number(percent) + QStringLiteral("%....");
+    // One hand-over for the four changes of the event.
+    Synchronize([&] {
+        if (window_) {
+            window_->ProgressBar1->setValue(percent);
+            SetCaption(window_->Lab_persent, QString::number(percent) + QLatin1Char('%'));
+            SetCaption(window_->Lab_Downloaded, QString::number(received));
+        }
+        if (main_) main_->SetStatusText(0, status);
+    });
+}
+
+void TDLThread::StopTransfer(HttpClient& sender) {
+    sender.Disconnect();
+    if (stopShown_) return;
+    stopShown_ = true;
+    ShowStatus(QStringLiteral("  版本:V") + ownVersion_ + QStringLiteral("  新版下载已手动中止!"));
+    requestInterruption();
+}
+
+void TDLThread::ShowTip(const QString& text) {
+    HandOver(*this, window_, [&text](TForm_Update& window) { window.ShowTip(text); });
+}
+
+void TDLThread::ShowStatus(const QString& text) {
+    HandOver(*this, main_, [&text](TForm_Main& form) { form.SetStatusText(0, text); });
+}
+
+TForm_Update::TForm_Update(QWidget* parent) : QWidget(parent) {
+    setupUi(this);
+    // A fixed dialog frame: title bar and close box, no resizing, no maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(182, 238);
+    // Closing the main window still ends the program while this one is on show.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    AddSongFallback(this);
+    ApplyFormConventions(this);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &TForm_Update::Timer1Timer);
+    connect(Btn_Start, &QPushButton::clicked, this, &TForm_Update::Btn_StartClick);
+    connect(Btn_Stop, &QPushButton::clicked, this, &TForm_Update::Btn_StopClick);
+    connect(Btn_Hide, &QPushButton::clicked, this, &TForm_Update::Btn_HideClick);
+    connect(Lab_Url, &LinkLabel::clicked, this, &TForm_Update::Lab_UrlClick);
+    connect(Lab_Url, &LinkLabel::mouseEntered, this, &TForm_Update::Lab_UrlMouseEnter);
+    connect(Lab_Url, &LinkLabel::mouseLeft, this, &TForm_Update::Lab_UrlMouseLeave);
+    FormCreate();
+}
+
+TForm_Update::~TForm_Update() {
+    if (Form_Update == this) Form_Update = nullptr;
+    // A thread still running is never destroyed; its end notice frees it.
+    if (DLThread && DLThread->isFinished()) delete DLThread;
+}
+
+void TForm_Update::FormCreate() {
+    SetCaption(Lab_NowVersion, FormatVersion(Form_Main->CurVersion));
+    Btn_Stop->setEnabled(false);
+    Btn_Start->setEnabled(true);
+}
+
+void TForm_Update::showEvent(QShowEvent* event) {
+    // A window restored by the system is not shown anew.
+    if (!event->spontaneous()) FormShow();
+    QWidget::showEvent(event);
+}
+
+void TForm_Update::FormShow() {
+    const QRect main = Form_Main->frameGeometry();
+    move(main.x() + main.width(), main.y());
+}
+
+void TForm_Update::ShowTip(const QString& text) { RE_Tips->setPlainText(text); }
+
+void TForm_Update::ResetButtons() {
+    Btn_Stop->setEnabled(false);
+    Btn_Start->setEnabled(true);
+}
+
+void TForm_Update::Btn_StartClick() {
+    Btn_Stop->setEnabled(true);
+    Btn_Start->setEnabled(false);
+    TDLThread* previous = DLThread;
+    auto* thread = new TDLThread(true);
+    DLThread = thread;
+    connect(thread, &QThread::finished, thread, [window = QPointer(this), thread] {
+        if (window) window->ThreadEnded(thread);
+        else thread->deleteLater();
+    });
+    // One that is still in its last steps is freed by its own end notice.
+    if (previous && previous->isFinished()) previous->deleteLater();
+    thread->start();
+}
+
+void TForm_Update::ThreadEnded(TDLThread* thread) {
+    if (thread != DLThread) {
+        thread->deleteLater();
+        return;
+    }
+    // Stopped before its body began, it reset nothing itself.
+    if (!Btn_Start->isEnabled() && !Btn_Stop->isEnabled()) ResetButtons();
+}
+
+void TForm_Update::Btn_StopClick() {
+    DLThread->Aborted = true;
+    Btn_Stop->setEnabled(false);
+    if (DLThread->isFinished()) {
+        ResetButtons();
+        return;
+    }
+    if (!DLThread->isInterruptionRequested()) DLThread->requestInterruption();
+}
+
+void TForm_Update::Btn_HideClick() { hide(); }
+
+void TForm_Update::Timer1Timer() {
+    Timer1->stop();
+    Form_Main->StartUpdater();
+}
+
+void TForm_Update::Lab_UrlClick() { Form_Main->OpenUrl(Form_Main->DownloadPageUrl); }
+
+// The hover look of the status-bar links.
+void TForm_Update::Lab_UrlMouseEnter(QWidget* sender) { Form_Main->Lab_FeedBackMouseEnter(sender); }
+
+void TForm_Update::Lab_UrlMouseLeave(QWidget* sender) { Form_Main->Lab_FeedBackMouseLeave(sender); }

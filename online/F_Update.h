@@ -1,0 +1,107 @@
+#pragma once
+// The update window and its download thread. Each press of Start runs one
+// thread, which checks the version again, downloads the new program into
+// memory with progress, checks its length, writes the new-version file and the
+// hand-off INI, and then enables the hand-over timer. The timer hands over to
+// the updater through the main window.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "ui_F_Update.h"
+#include "worker_thread.h"
+
+#include <atomic>
+
+class HttpClient;
+class QTimer;
+class TForm_Main;
+class TForm_Update;
+
+// The download's percent: count / size * 100 in extended precision, truncated
+// toward zero, so 999 of 1000 is 99.
+int DownloadPercent(qint64 count, qint64 size);
+
+// One download pass. It reaches the windows only by synchronous hand-overs,
+// which do nothing once a window has gone; what it reads of the main window is
+// copied when it is made, on the UI thread.
+class TDLThread final : public WorkerThread {
+    Q_OBJECT
+public:
+    // Not suspended, the thread starts at once.
+    explicit TDLThread(bool CreateSuspended);
+
+    double LatestVersion = 0.0;
+    QString FileUrl;
+    qint64 FileSize = 0;
+    std::atomic<bool> Aborted = false;  // set by the window's stop button
+    bool VersionFetched = false;
+    bool HasNewVersion = false;
+    bool DownloadOk = false;
+    bool SizeOk = false;
+
+protected:
+    void run() override { Execute(); }
+
+private:
+    void Execute();
+    // The steps up to the final tip, which it returns.
+    QString RunPass();
+    void CheckVersion();
+    void DownloadNewVersion();
+    void HttpWorkBegin(qint64 announced);
+    void HttpWork(HttpClient& sender, qint64 received);
+    // The stop's effect on the transfer, once: cut, status text, end request.
+    void StopTransfer(HttpClient& sender);
+    bool SaveNewVersion(const QByteArray& program);
+    void ShowTip(const QString& text);
+    void ShowStatus(const QString& text);
+
+    const QPointer<TForm_Main> main_;
+    const QPointer<TForm_Update> window_;
+    const QString ownVersion_;  // as the status texts show it
+    const double curVersion_;
+    const QString tempDir_;
+    const QString serverUrl_;
+    const QString programPath_;
+    // A file of the pass could not be written, or the hand-off could not
+    // name the program: the pass ends as a failed download.
+    bool writeFailed_ = false;
+    bool stopShown_ = false;
+};
+
+class TForm_Update : public QWidget, public Ui::TForm_Update {
+    Q_OBJECT
+public:
+    explicit TForm_Update(QWidget* parent = nullptr);
+    ~TForm_Update() override;
+
+    // The hand-over timer: one shot, 500 ms, enabled by a passed download.
+    QTimer* Timer1 = nullptr;
+    // The current download thread; earlier ones are freed once they end.
+    TDLThread* DLThread = nullptr;
+
+    void ShowTip(const QString& text);
+    void ResetButtons();
+
+public slots:
+    void Btn_StartClick();
+    void Btn_StopClick();
+    void Btn_HideClick();
+    void Timer1Timer();
+    void Lab_UrlClick();
+    void Lab_UrlMouseEnter(QWidget* sender);
+    void Lab_UrlMouseLeave(QWidget* sender);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    // The end notice that a thread posts to the UI thread.
+    void ThreadEnded(TDLThread* thread);
+};
+
+// The update window, empty until "自动下载" is first clicked.
+extern TForm_Update* Form_Update;

@@ -1,0 +1,12 @@
+#pragma once
+// Starting a program file, as the hand-over starts the updater.
+#include <QString>
+
+// Starts the file directly as a detached process: no shell, no arguments, the
+// current folder. Whether it started is not reported, as nobody acts on it.
+void StartDetachedProgram(const QString& path);
+
+// Gives the file run permission for its owner only (read, write and run for
+// the owner, nothing for others). False when the mode cannot be set, with the
+// system's reason in error when given.
+bool MakeRunnableByOwner(const QString& path, QString* error = nullptr);

@@ -1,0 +1,713 @@
+// The update window and its download thread against a server of the test's
+// own: every outcome of a pass, the stop in each phase, the files of the
+// hand-off, the mended write failures, the buttons, the placement, the
+// hand-over and one whole update through the real embedded updater.
+#include "F_Update.h"
+#include "form_conventions.h"
+#include "http_test_server.h"
+#include "link_label.h"
+#include "main.h"
+#include "process_start.h"
+#include "qt_gbk.h"
+#include "resource_index.h"
+#include "tqclass_thread.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+#include <mutex>
+
+namespace {
+
+const QString kDone = QStringLiteral("下载完成!");
+const QString kStopped = QStringLiteral("用户中止!");
+const QString kFailed = QStringLiteral("校验数据出错 或 下载失败,请重新下载或手动下载!");
+const QString kTimedOut = QStringLiteral("检测新版超时,请重试!");
+const QString kVersionError = QStringLiteral("检测新版时出错,请重试!");
+const QString kUpToDate = QStringLiteral("当前版本已经是最新版!");
+const QString kStopStatus = QStringLiteral("  版本:V1.0  新版下载已手动中止!");
+constexpr int kWaitMs = 15000;
+
+// How the program file is served.
+enum class Body {
+    Whole,        // announces 1000, sends 1000
+    Short,        // announces 1000, closes after 600
+    NoLength,     // chunked, 1000 bytes, no length announced
+    ZeroLength,   // announces 0
+    NotFound,     // 404
+    HeldHalfway,  // announces 1000, sends 500, waits for the gate, sends the rest
+    Held999,      // announces 1000, sends 999, waits for the gate, sends the last byte
+};
+
+QByteArray Program() {
+    QByteArray bytes(1000, '\0');
+    for (int i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 + 3);
+    return bytes;
+}
+
+// What the server offers; the test sets it, the server's threads read it.
+class Offer {
+public:
+    void Set(QByteArray versionIni, Body body, bool versionGated = false) {
+        const std::lock_guard lock(mutex_);
+        versionIni_ = std::move(versionIni);
+        body_ = body;
+        versionGated_ = versionGated;
+    }
+    QByteArray VersionIni() const {
+        const std::lock_guard lock(mutex_);
+        return versionIni_;
+    }
+    Body BodyKind() const {
+        const std::lock_guard lock(mutex_);
+        return body_;
+    }
+    bool VersionGated() const {
+        const std::lock_guard lock(mutex_);
+        return versionGated_;
+    }
+    void SetProgram(QByteArray program) {
+        const std::lock_guard lock(mutex_);
+        program_ = std::move(program);
+    }
+    QByteArray ProgramBytes() const {
+        const std::lock_guard lock(mutex_);
+        return program_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    QByteArray versionIni_;
+    Body body_ = Body::Whole;
+    bool versionGated_ = false;
+    QByteArray program_ = Program();
+};
+
+// Sends bytes [from, to) of the program, or fails when the client has gone.
+bool Send(httplib::DataSink& sink, const QByteArray& program, int from, int to) {
+    return sink.write(program.constData() + from, size_t(to - from));
+}
+
+mode_t ModeOf(const QString& path) {
+    struct stat st {};
+    return stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Body)
+
+class UpdateTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void percentIsTruncatedInExtendedPrecision_data();
+    void percentIsTruncatedInExtendedPrecision();
+    void windowDeclaration();
+    void passOutcomes_data();
+    void passOutcomes();
+    void percentShownWhileTheLastByteWaits();
+    void stopDuringTheTransfer_data();
+    void stopDuringTheTransfer();
+    void stopDuringTheVersionCheck_data();
+    void stopDuringTheVersionCheck();
+    void stopAtTheLastEventStillHandsOver();
+    void stopAtOnceAfterStart();
+    void handOffIniBytes_data();
+    void handOffIniBytes();
+    void failuresThatMustNotHandOver_data();
+    void failuresThatMustNotHandOver();
+    void handOverComesWhileHidden();
+    void unwritableUpdaterIsReportedAndNothingStarts();
+    void placementAgainstTheMainWindow();
+    void linkAndCloseBox();
+    void threadCreatedNotSuspendedStartsAtOnce();
+    void wholeUpdateThroughTheRealUpdater();
+
+private:
+    void StartMainWindow(const QString& programPath = {});
+    TForm_Update* OpenWindow();
+    // Clicks "自动下载", which the start-up check has put on the status bar.
+    void ClickAutoDownloadLink();
+    void WaitForDownloadThread();
+    QString Tip() const { return Form_Update->RE_Tips->toPlainText(); }
+    QString Panel0() const { return main_->StatusBar1->PanelText(0); }
+    bool Idle() const { return Form_Update->Btn_Start->isEnabled() && !Form_Update->Btn_Stop->isEnabled(); }
+    QString TempPath(const QString& name) const { return tempDir_ + name; }
+    QByteArray NewerIni() const { return "[ver]\r\nver=1.1\r\nfileurl=" + server_->Url("/new.exe").toLatin1() + "\r\n"; }
+
+    QTemporaryDir* temp_ = nullptr;
+    TestHttpServer* server_ = nullptr;
+    Offer offer_;
+    BoxRecorder* boxes_ = nullptr;
+    UrlRecorder* urls_ = nullptr;
+    TForm_Main* main_ = nullptr;
+    QString tempDir_;
+    QString serverUrl_;
+    QStringList started_;
+    int ended_ = 0;
+};
+
+void UpdateTest::init() {
+    temp_ = new QTemporaryDir;
+    boxes_ = new BoxRecorder;
+    urls_ = new UrlRecorder;
+    started_.clear();
+    ended_ = 0;
+    offer_.SetProgram(Program());
+    server_ = new TestHttpServer;
+    server_->server().Get("/ux_ver.ini", [this](const httplib::Request&, httplib::Response& res) {
+        if (offer_.VersionGated()) server_->StallUntilOpened(1);
+        res.set_content(offer_.VersionIni().toStdString(), "text/plain");
+    });
+    server_->server().Get("/new.exe", [this](const httplib::Request&, httplib::Response& res) {
+        const QByteArray program = offer_.ProgramBytes();
+        const auto held = [this, program](int upTo) {
+            return [this, program, upTo](size_t offset, httplib::DataSink& sink) {
+                if (offset == 0) return Send(sink, program, 0, upTo);
+                server_->StallUntilOpened(1);
+                // The rest in small pieces, each a progress event of its own.
+                for (int from = upTo; from < program.size(); from += 50) {
+                    if (!Send(sink, program, from, std::min(from + 50, int(program.size())))) return false;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                return true;
+            };
+        };
+        switch (offer_.BodyKind()) {
+        case Body::Whole:
+            res.set_content(program.toStdString(), "application/octet-stream");
+            break;
+        case Body::Short:
+            res.set_content_provider(size_t(program.size()), "application/octet-stream",
+                                     [program](size_t offset, size_t, httplib::DataSink& sink) {
+                                         return offset == 0 && Send(sink, program, 0, 600);
+                                     });
+            break;
+        case Body::NoLength:
+            res.set_chunked_content_provider("application/octet-stream", [program](size_t, httplib::DataSink& sink) {
+                Send(sink, program, 0, int(program.size()));
+                sink.done();
+                return true;
+            });
+            break;
+        case Body::ZeroLength:
+            res.set_content("", "application/octet-stream");
+            break;
+        case Body::NotFound:
+            res.status = 404;
+            break;
+        case Body::HeldHalfway:
+            res.set_content_provider(size_t(program.size()), "application/octet-stream",
+                                     [provide = held(500)](size_t offset, size_t, httplib::DataSink& sink) {
+                                         return provide(offset, sink);
+                                     });
+            break;
+        case Body::Held999:
+            res.set_content_provider(size_t(program.size()), "application/octet-stream",
+                                     [provide = held(999)](size_t offset, size_t, httplib::DataSink& sink) {
+                                         return provide(offset, sink);
+                                     });
+            break;
+        }
+    });
+    // The start-up check finds a newer version, so that "自动下载" is there.
+    server_->server().Get("/tq_ver.ini", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("[ver]\r\nver=1.1\r\nurl=http://dl.test/page.html\r\n", "text/plain");
+    });
+    serverUrl_ = server_->Url("/");
+    offer_.Set(NewerIni(), Body::Whole);
+}
+
+void UpdateTest::cleanup() {
+    if (main_) {
+        QTRY_VERIFY_WITH_TIMEOUT(main_->GetNewThread->isFinished() && main_->GetCountThread->isFinished(), kWaitMs);
+        if (Form_Update) {
+            Form_Update->Timer1->stop();
+            server_->Open();
+            WaitForDownloadThread();
+        }
+    }
+    delete main_;
+    main_ = nullptr;
+    QVERIFY(!Form_Update);
+    delete server_;
+    delete urls_;
+    delete boxes_;
+    delete temp_;
+}
+
+void UpdateTest::StartMainWindow(const QString& programPath) {
+    tempDir_ = temp_->filePath("tmp") + '/';
+    QVERIFY(QDir().mkpath(tempDir_));
+    QVERIFY(QDir().mkpath(temp_->filePath("app")));
+    AppSettings settings = TestSettings(tempDir_);
+    settings.serverUrl = serverUrl_;
+    settings.counterUrl = server_->Url("/count.php?ff=");
+    settings.programPath = programPath.isEmpty() ? temp_->filePath("app/tq_toolbox") : programPath;
+    main_ = new TForm_Main(settings);
+    main_->StartProgram = [this](const QString& program) { started_.append(program); };
+    main_->EndApplication = [this] { ++ended_; };
+    main_->move(40, 30);
+    main_->show();
+    // The start-up check writes panel 0 too; it ends before any download.
+    QTRY_VERIFY_WITH_TIMEOUT(main_->GetNewThread->isFinished(), kWaitMs);
+}
+
+TForm_Update* UpdateTest::OpenWindow() {
+    main_->Lab_AutoUpdateClick(nullptr);
+    return Form_Update;
+}
+
+void UpdateTest::ClickAutoDownloadLink() {
+    LinkLabel* automatic = nullptr;
+    for (auto* label : main_->StatusBar1->findChildren<LinkLabel*>())
+        if (label->text() == QStringLiteral("自动下载")) automatic = label;
+    QVERIFY(automatic);
+    QTest::mouseClick(automatic, Qt::LeftButton, {}, QPoint(2, 2));
+}
+
+void UpdateTest::WaitForDownloadThread() {
+    QTRY_VERIFY_WITH_TIMEOUT(!Form_Update->DLThread || Form_Update->DLThread->isFinished(), kWaitMs);
+    QTest::qWait(20);  // its end notice
+}
+
+void UpdateTest::percentIsTruncatedInExtendedPrecision_data() {
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("999 of 1000") << qint64(999) << qint64(1000) << 99;
+    QTest::newRow("all") << qint64(1000) << qint64(1000) << 100;
+    QTest::newRow("none") << qint64(0) << qint64(1000) << 0;
+    QTest::newRow("29 of 100: 28 in double precision") << qint64(29) << qint64(100) << 29;
+    QTest::newRow("53 of 100: 53 in double precision") << qint64(53) << qint64(100) << 52;
+    QTest::newRow("beyond 32 bits") << qint64(3) * 1024 * 1024 * 1024 << qint64(4) * 1024 * 1024 * 1024 << 75;
+}
+
+void UpdateTest::percentIsTruncatedInExtendedPrecision() {
+    QFETCH(qint64, count);
+    QFETCH(qint64, size);
+    QFETCH(int, percent);
+    QCOMPARE(DownloadPercent(count, size), percent);
+}
+
+void UpdateTest::windowDeclaration() {
+    StartMainWindow();
+    TForm_Update* window = OpenWindow();
+    QCOMPARE(window->windowTitle(), QStringLiteral("自动更新"));
+    QCOMPARE(window->size(), QSize(182, 238));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QCOMPARE(window->Lab_NowVersion->text(), QStringLiteral("1.0"));
+    QCOMPARE(window->Timer1->interval(), 500);
+    QVERIFY(!window->Timer1->isActive());
+    QVERIFY(Idle());
+    QVERIFY(!window->RE_Tips->isEnabled());
+    // The percentage grows to the left: its right edge stays at 174.
+    for (const QString& text : {QStringLiteral("5%"), QStringLiteral("100%")}) {
+        window->Lab_persent->setText(text);
+        AutoSizeLabel(window->Lab_persent);
+        QCOMPARE(window->Lab_persent->x() + window->Lab_persent->width(), 174);
+    }
+    // The headings are not clipped and stay clear of the values at 64; the link fits its line.
+    for (QLabel* label : {window->Label1, window->Label2, window->Label3, window->Label4}) {
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+        QVERIFY2(label->geometry().right() < 64, qPrintable(label->text()));
+    }
+    QVERIFY(window->Lab_Url->fontMetrics().horizontalAdvance(window->Lab_Url->text()) <= window->Lab_Url->width());
+    QVERIFY(window->Lab_Url->geometry().right() < window->width());
+}
+
+void UpdateTest::passOutcomes_data() {
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<QByteArray>("versionIni");  // "%F": fileurl of the served program
+    QTest::addColumn<Body>("body");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QString>("latest");    // Lab_LeastVersion
+    QTest::addColumn<QString>("fileSize");  // Lab_FileSize
+    QTest::addColumn<bool>("versionIniKept");
+    const QByteArray newer = "[ver]\r\nver=1.1\r\nfileurl=%F\r\n";
+    QTest::newRow("server unreachable") << false << newer << Body::Whole << kTimedOut << "" << "" << false;
+    QTest::newRow("ver letters") << true << QByteArray("[ver]\r\nver=abc\r\n") << Body::Whole << kVersionError
+                                 << "-1.0" << "" << true;
+    QTest::newRow("ver empty") << true << QByteArray("[ver]\r\nver=\r\n") << Body::Whole << kVersionError << "-1.0"
+                               << "" << true;
+    QTest::newRow("ver -1") << true << QByteArray("[ver]\r\nver=-1\r\n") << Body::Whole << kVersionError << "-1.0"
+                            << "" << true;
+    QTest::newRow("not an INI") << true << QByteArray("<html>ver=1.1</html>") << Body::Whole << kVersionError
+                                << "-1.0" << "" << true;
+    QTest::newRow("equal version") << true << QByteArray("[ver]\r\nver=1.0\r\nfileurl=%F\r\n") << Body::Whole
+                                   << kUpToDate << "1.0" << "" << true;
+    QTest::newRow("lower version") << true << QByteArray("[ver]\r\nver=0.9\r\nfileurl=%F\r\n") << Body::Whole
+                                   << kUpToDate << "0.9" << "" << true;
+    QTest::newRow("newer without fileurl") << true << QByteArray("[ver]\r\nver=1.1\r\n") << Body::Whole << kFailed
+                                           << "1.1" << "" << true;
+    QTest::newRow("1000 of 1000") << true << newer << Body::Whole << kDone << "1.1" << "1000" << true;
+    QTest::newRow("600 of 1000") << true << newer << Body::Short << kFailed << "1.1" << "1000" << true;
+    QTest::newRow("no length") << true << newer << Body::NoLength << kFailed << "1.1" << "0" << true;
+    QTest::newRow("length 0") << true << newer << Body::ZeroLength << kFailed << "1.1" << "0" << true;
+    QTest::newRow("404") << true << newer << Body::NotFound << kFailed << "1.1" << "" << true;
+}
+
+void UpdateTest::passOutcomes() {
+    QFETCH(bool, reachable);
+    QFETCH(QByteArray, versionIni);
+    QFETCH(Body, body);
+    QFETCH(QString, tip);
+    QFETCH(QString, latest);
+    QFETCH(QString, fileSize);
+    QFETCH(bool, versionIniKept);
+    offer_.Set(versionIni.replace("%F", server_->Url("/new.exe").toLatin1()), body);
+    StartMainWindow();
+    if (!reachable) main_->ServerUrl = QStringLiteral("http://127.0.0.1:9/");
+    TForm_Update* window = OpenWindow();
+    QSignalSpy fired(window->Timer1, &QTimer::timeout);
+    window->Btn_Start->click();
+    QVERIFY(!window->Btn_Start->isEnabled() && window->Btn_Stop->isEnabled());
+    WaitForDownloadThread();
+    QCOMPARE(Tip(), tip);
+    QVERIFY(Idle());
+    QCOMPARE(window->Lab_LeastVersion->text(), latest);
+    QCOMPARE(window->Lab_FileSize->text(), fileSize);
+    QCOMPARE(QFile::exists(TempPath("ux_ver.ini")), versionIniKept);
+    const bool done = tip == kDone;
+    QCOMPARE(QFile::exists(TempPath("ux_tools_new.exe")), done);
+    QCOMPARE(QFile::exists(TempPath("wbttoolsupdate.ini")), done);
+    QCOMPARE(window->Timer1->isActive(), done);
+    if (!done) return;
+    QCOMPARE(window->ProgressBar1->value(), 100);
+    QCOMPARE(window->Lab_persent->text(), QStringLiteral("100%"));
+    QCOMPARE(window->Lab_Downloaded->text(), QStringLiteral("1000"));
+    QCOMPARE(Panel0(), QStringLiteral("  版本:V1.0  新版下载中100%...."));
+    QCOMPARE(ReadAll(TempPath("ux_tools_new.exe")), Program());
+    QCOMPARE(ModeOf(TempPath("ux_tools_new.exe")), mode_t(0700));
+    // The timer fires once, 500 ms on, and hands over.
+    QVERIFY(fired.wait(2000));
+    QTest::qWait(700);
+    QCOMPARE(fired.size(), 1);
+    QVERIFY(!window->Timer1->isActive());
+    QCOMPARE(boxes_->boxes.size(), 1);
+    QCOMPARE(boxes_->boxes[0].kind, BoxKind::HandOver);
+    QCOMPARE(boxes_->boxes[0].caption, QStringLiteral("提示"));
+    QCOMPARE(boxes_->boxes[0].text, QStringLiteral("为完成更新,程序将关闭并自动重新启动!"));
+    QCOMPARE(boxes_->boxes[0].owner, main_);
+    const QString updater = TempPath(QStringLiteral("自动更新.exe"));
+    QCOMPARE(started_, QStringList{updater});
+    QCOMPARE(ended_, 1);
+    QCOMPARE(ReadAll(updater), resources::Find("EXE", "UPDATE").value());
+    QCOMPARE(ModeOf(updater), mode_t(0700));
+}
+
+void UpdateTest::percentShownWhileTheLastByteWaits() {
+    offer_.Set(NewerIni(), Body::Held999);
+    StartMainWindow();
+    TForm_Update* window = OpenWindow();
+    window->Btn_Start->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window->Lab_Downloaded->text(), QStringLiteral("999"), kWaitMs);
+    QCOMPARE(window->Lab_persent->text(), QStringLiteral("99%"));
+    QCOMPARE(window->ProgressBar1->value(), 99);
+    QCOMPARE(Panel0(), QStringLiteral("  版本:V1.0  新版下载中99%...."));
+    QCOMPARE(Tip(), QStringLiteral("下载中..."));
+    QVERIFY(!QFile::exists(TempPath("ux_tools_new.exe")));  // nothing reaches the disk before the check
+    server_->Open();
+    WaitForDownloadThread();
+    QCOMPARE(Tip(), kDone);
+    QCOMPARE(window->Lab_persent->text(), QStringLiteral("100%"));
+}
+
+void UpdateTest::stopDuringTheTransfer_data() {
+    QTest::addColumn<bool>("stalled");
+    QTest::newRow("data still coming") << false;
+    QTest::newRow("stalled transfer") << true;
+}
+
+void UpdateTest::stopDuringTheTransfer() {
+    QFETCH(bool, stalled);
+    offer_.Set(NewerIni(), Body::HeldHalfway);
+    StartMainWindow();
+    TForm_Update* window = OpenWindow();
+    window->Btn_Start->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window->Lab_Downloaded->text(), QStringLiteral("500"), kWaitMs);
+    window->Btn_Stop->click();
+    QVERIFY(!window->Btn_Start->isEnabled() && !window->Btn_Stop->isEnabled());
+    QElapsedTimer clock;
+    clock.start();
+    if (!stalled) server_->Open();
+    QTRY_VERIFY_WITH_TIMEOUT(window->DLThread->isFinished(), kWaitMs);
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+    QTest::qWait(20);
+    QCOMPARE(Tip(), kStopped);
+    QCOMPARE(Panel0(), kStopStatus);
+    QVERIFY(Idle());
+    QCOMPARE(window->Lab_persent->text(), QStringLiteral("50%"));  // the bar and labels keep their last values
+    QVERIFY(!QFile::exists(TempPath("ux_tools_new.exe")));
+    QVERIFY(!QFile::exists(TempPath("wbttoolsupdate.ini")));
+    QVERIFY(!window->Timer1->isActive());
+}
+
+void UpdateTest::stopDuringTheVersionCheck_data() {
+    QTest::addColumn<QByteArray>("versionIni");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("no newer version: its own tip") << QByteArray("[ver]\r\nver=1.0\r\n") << kUpToDate;
+    QTest::newRow("newer: cut at the first transfer event") << QByteArray() << kStopped;
+}
+
+void UpdateTest::stopDuringTheVersionCheck() {
+    QFETCH(QByteArray, versionIni);
+    QFETCH(QString, tip);
+    offer_.Set(versionIni.isEmpty() ? NewerIni() : versionIni, Body::Whole, true);
+    StartMainWindow();
+    TForm_Update* window = OpenWindow();
+    window->Btn_Start->click();
+    QTRY_COMPARE_WITH_TIMEOUT(Tip(), QStringLiteral("检测新版中..."), kWaitMs);
+    window->Btn_Stop->click();
+    // Stopping: no second thread can start until this one has ended.
+    QVERIFY(!window->Btn_Start->isEnabled() && !window->Btn_Stop->isEnabled());
+    TDLThread* thread = window->DLThread;
+    server_->Open();
+    WaitForDownloadThread();
+    QCOMPARE(window->DLThread, thread);
+    QCOMPARE(Tip(), tip);
+    QVERIFY(Idle());
+    QVERIFY(!QFile::exists(TempPath("ux_tools_new.exe")));
+    QCOMPARE(Panel0() == kStopStatus, tip == kStopped);
+}
+
+void UpdateTest::stopAtTheLastEventStillHandsOver() {
+    StartMainWindow();
+    TForm_Update* window = OpenWindow();
+    // Stop comes while the last progress event is being shown.
+    connect(window->ProgressBar1, &QProgressBar::valueChanged, window, [window](int value) {
+        if (value == 100) window->Btn_Stop->click();
+    });
+    window->Btn_Start->click();
+    WaitForDownloadThread();
+    QCOMPARE(Tip(), kDone);
+    QVERIFY(Idle());
+    QCOMPARE(ReadAll(TempPath("ux_tools_new.exe")), Program());
+    QVERIFY(QFile::exists(TempPath("wbttoolsupdate.ini")));
+    QVERIFY(window->Timer1->isActive());
+}
+
+void UpdateTest::stopAtOnceAfterStart() {
+    StartMainWindow();
+    TForm_Update* window = OpenWindow();
+    window->Btn_Start->click();
+    window->Btn_Stop->click();
+    QVERIFY(!window->Btn_Start->isEnabled() && !window->Btn_Stop->isEnabled());
+    WaitForDownloadThread();
+    // Either the body never began (nothing shown) or the download's first event cut it.
+    QVERIFY2(Tip().isEmpty() || Tip() == kStopped, qPrintable(Tip()));
+    QVERIFY(Idle());
+    QVERIFY(!QFile::exists(TempPath("ux_tools_new.exe")));
+    QVERIFY(!window->Timer1->isActive());
+    // The next start is a thread of its own, and the ended one is freed.
+    QPointer<TDLThread> first = window->DLThread;
+    window->Btn_Start->click();
+    QVERIFY(window->DLThread != first);
+    WaitForDownloadThread();
+    QTRY_VERIFY(first.isNull());
+    QCOMPARE(Tip(), kDone);
+}
+
+void UpdateTest::handOffIniBytes_data() {
+    QTest::addColumn<QString>("programName");
+    QTest::addColumn<QByteArray>("before");  // nullptr: no INI
+    QTest::addColumn<QByteArray>("after");   // "%T": the program path in GBK
+    QTest::newRow("new INI") << "app/tq_toolbox" << QByteArray()
+                             << QByteArray("[update]\r\nFileName=ux_tools_new.exe\r\nTargetName=%T\r\n");
+    QTest::newRow("Chinese path in GBK") << QStringLiteral("应用/Telbrisk工具箱.exe") << QByteArray()
+                                         << QByteArray("[update]\r\nFileName=ux_tools_new.exe\r\nTargetName=%T\r\n");
+    QTest::newRow("existing INI updated in place")
+        << "app/tq_toolbox"
+        << QByteArray("; kept\r\n[other]\r\nkey=value\r\n[update]\r\nTargetName = /old/place\r\nExtra=1\r\n"
+                      "FileName=old.exe\r\n")
+        << QByteArray("; kept\r\n[other]\r\nkey=value\r\n[update]\r\nTargetName=%T\r\nExtra=1\r\n"
+                      "FileName=ux_tools_new.exe\r\n");
+}
+
+void UpdateTest::handOffIniBytes() {
+    QFETCH(QString, programName);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    const QString program = temp_->filePath(programName);
+    StartMainWindow(program);
+    if (!before.isNull()) WriteAll(TempPath("wbttoolsupdate.ini"), before);
+    WriteAll(TempPath("ux_tools_new.exe"), "an earlier pass");
+    TForm_Update* window = OpenWindow();
+    window->Btn_Start->click();
+    WaitForDownloadThread();
+    QCOMPARE(Tip(), kDone);
+    QCOMPARE(ReadAll(TempPath("wbttoolsupdate.ini")), after.replace("%T", EncodeGbk(program)));
+    QCOMPARE(ReadAll(TempPath("ux_tools_new.exe")), Program());
+}
+
+void UpdateTest::failuresThatMustNotHandOver_data() {
+    QTest::addColumn<QString>("blocked");  // a folder where the pass writes a file
+    QTest::addColumn<QString>("programName");
+    QTest::addColumn<QString>("latest");
+    QTest::addColumn<bool>("newFileLeft");  // written before the failure, it stays
+    const QString app = "app/tq_toolbox";
+    QTest::newRow("ux_ver.ini cannot be written") << "ux_ver.ini" << app << "" << false;
+    QTest::newRow("new-version file cannot be written") << "ux_tools_new.exe" << app << "1.1" << false;
+    QTest::newRow("hand-off INI cannot be written") << "wbttoolsupdate.ini" << app << "1.1" << true;
+    QTest::newRow("program path outside GBK") << "" << QStringLiteral("app/\U0001F600/tq_toolbox") << "1.1" << false;
+}
+
+void UpdateTest::failuresThatMustNotHandOver() {
+    QFETCH(QString, blocked);
+    QFETCH(QString, programName);
+    QFETCH(QString, latest);
+    QFETCH(bool, newFileLeft);
+    StartMainWindow(temp_->filePath(programName));
+    if (!blocked.isEmpty()) QVERIFY(QDir().mkpath(TempPath(blocked)));
+    TForm_Update* window = OpenWindow();
+    window->Btn_Start->click();
+    WaitForDownloadThread();
+    QCOMPARE(Tip(), kFailed);
+    QVERIFY(Idle());
+    QCOMPARE(window->Lab_LeastVersion->text(), latest);
+    QVERIFY(!window->Timer1->isActive());
+    QVERIFY(!QFileInfo(TempPath("wbttoolsupdate.ini")).isFile());
+    QCOMPARE(QFileInfo(TempPath("ux_tools_new.exe")).isFile(), newFileLeft);
+    QTest::qWait(700);
+    QVERIFY(boxes_->boxes.isEmpty());
+    QVERIFY(started_.isEmpty());
+}
+
+void UpdateTest::handOverComesWhileHidden() {
+    offer_.Set(NewerIni(), Body::HeldHalfway);
+    StartMainWindow();
+    TForm_Update* window = OpenWindow();
+    window->Btn_Start->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window->Lab_Downloaded->text(), QStringLiteral("500"), kWaitMs);
+    window->Btn_Hide->click();
+    QVERIFY(window->isHidden());
+    server_->Open();
+    QTRY_COMPARE_WITH_TIMEOUT(boxes_->boxes.size(), 1, kWaitMs);
+    QVERIFY(window->isHidden());
+    QCOMPARE(boxes_->boxes[0].kind, BoxKind::HandOver);
+    QCOMPARE(started_.size(), 1);
+    QCOMPARE(ended_, 1);
+    // Shown again, it keeps what it showed.
+    main_->Lab_AutoUpdateClick(nullptr);
+    QCOMPARE(Form_Update, window);
+    QCOMPARE(Tip(), kDone);
+    QCOMPARE(window->Lab_Downloaded->text(), QStringLiteral("1000"));
+}
+
+void UpdateTest::unwritableUpdaterIsReportedAndNothingStarts() {
+    StartMainWindow();
+    const QString updater = TempPath(QStringLiteral("自动更新.exe"));
+    QVERIFY(QDir().mkpath(updater));
+    TForm_Update* window = OpenWindow();
+    window->Btn_Start->click();
+    QTRY_COMPARE_WITH_TIMEOUT(boxes_->boxes.size(), 2, kWaitMs);
+    QCOMPARE(boxes_->boxes[0].kind, BoxKind::HandOver);
+    QCOMPARE(boxes_->boxes[1].kind, BoxKind::Error);
+    QVERIFY2(boxes_->boxes[1].text.contains(updater), qPrintable(boxes_->boxes[1].text));
+    QVERIFY(started_.isEmpty());
+    QCOMPARE(ended_, 0);
+    QVERIFY(Idle());
+    QVERIFY(!window->Timer1->isActive());
+    QTest::qWait(700);
+    QCOMPARE(boxes_->boxes.size(), 2);  // nothing is retried
+}
+
+void UpdateTest::placementAgainstTheMainWindow() {
+    StartMainWindow();
+    TForm_Update* window = OpenWindow();
+    const auto rightOfMain = [this] {
+        const QRect frame = main_->frameGeometry();
+        return QPoint(frame.x() + frame.width(), frame.y());
+    };
+    QCOMPARE(window->frameGeometry().topLeft(), rightOfMain());
+    // Visible, a click only brings it to the front.
+    main_->move(120, 90);
+    QTRY_COMPARE(main_->pos(), QPoint(120, 90));
+    const QPoint before = window->frameGeometry().topLeft();
+    main_->Lab_AutoUpdateClick(nullptr);
+    QCOMPARE(window->frameGeometry().topLeft(), before);
+    // Hidden and shown again, it goes to the main window's new right edge.
+    window->hide();
+    main_->Lab_AutoUpdateClick(nullptr);
+    QCOMPARE(Form_Update, window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->frameGeometry().topLeft(), rightOfMain());
+}
+
+void UpdateTest::linkAndCloseBox() {
+    StartMainWindow();
+    // The "自动下载" status-bar link opens the window.
+    ClickAutoDownloadLink();
+    TForm_Update* window = Form_Update;
+    QVERIFY(window && window->isVisible());
+    QTest::mouseClick(window->Lab_Url, Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(urls_->urls, QList<QUrl>{QUrl("http://dl.test/page.html")});
+    emit window->Lab_Url->mouseEntered(window->Lab_Url);
+    QCOMPARE(window->Lab_Url->TextColor(), QColor(255, 0, 0));
+    emit window->Lab_Url->mouseLeft(window->Lab_Url);
+    QCOMPARE(window->Lab_Url->TextColor(), QColor(0, 0, 255));
+    // The close box hides it, as 隐藏 does; the main window's close still ends the program.
+    QVERIFY(window->close());
+    QVERIFY(window->isHidden());
+    QCOMPARE(Form_Update, window);
+    QVERIFY(!window->testAttribute(Qt::WA_QuitOnClose));
+}
+
+void UpdateTest::threadCreatedNotSuspendedStartsAtOnce() {
+    serverUrl_ = QStringLiteral("http://127.0.0.1:9/");
+    StartMainWindow();
+    OpenWindow();
+    QPointer<TDLThread> thread = new TDLThread(false);
+    // Freed by its end notice, as the window frees its threads.
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), kWaitMs);
+    QCOMPARE(Tip(), kTimedOut);
+    QVERIFY(Idle());
+}
+
+void UpdateTest::wholeUpdateThroughTheRealUpdater() {
+    const QString program = temp_->filePath(QStringLiteral("应用/tq_toolbox"));
+    const QString marker = temp_->filePath("started");
+    QVERIFY(QDir().mkpath(temp_->filePath(QStringLiteral("应用"))));
+    WriteAll(program, "#!/bin/sh\necho old > '" + QFile::encodeName(marker) + "'\n");
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                               QFile::ReadGroup | QFile::ExeGroup));
+    const QByteArray newProgram = "#!/bin/sh\necho new $# > '" + QFile::encodeName(marker) + "'\n";
+    offer_.SetProgram(newProgram);
+    StartMainWindow(program);
+    main_->StartProgram = [this](const QString& updater) {
+        started_.append(updater);
+        StartDetachedProgram(updater);
+    };
+    ClickAutoDownloadLink();
+    QVERIFY(Form_Update);
+    QTest::mouseClick(Form_Update->Btn_Start, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(ended_, 1, kWaitMs);  // the box was answered with OK
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(ReadAll(marker), QByteArray("new 0\n"), kWaitMs);
+    QCOMPARE(ReadAll(program), newProgram);
+    QCOMPARE(ModeOf(program), mode_t(0750));
+    QVERIFY(QFile::exists(TempPath("wbttoolsupdate.ini")));
+    QVERIFY(QFile::exists(TempPath(QStringLiteral("自动更新.exe"))));
+    QVERIFY(!QFile::exists(TempPath("ux_tools_new.exe")));  // moved over the program
+}
+
+TQ_TEST_MAIN(UpdateTest)
+#include "test_update.moc"
