@@ -68,6 +68,17 @@ void TForm_Main::BindDeclaredHandlers() {
     BindMapTab();
 }
 
+namespace {
+
+template <typename Worker>
+Worker* StartWorker(Worker* worker) {
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+    return worker;
+}
+
+}  // namespace
+
 void TForm_Main::FormCreate() {
     CurVersion = settings_.ownVersion;
     const QString version = FormatVersion(CurVersion);
@@ -87,10 +98,8 @@ void TForm_Main::FormCreate() {
     ServerUrl = settings_.serverUrl;
     LoadBossData();
     Combo_LianZhao_ZhiyeSelect(Combo_LianZhao_Zhiye);
-    GetCountThread = new TThread_GetCount(this, settings_.counterUrl);
-    GetCountThread->start();
-    GetNewThread = new TThread_GetNew(this);
-    GetNewThread->start();
+    GetCountThread = StartWorker(new TThread_GetCount(this, settings_.counterUrl));
+    GetNewThread = StartWorker(new TThread_GetNew(this));
     CreateStatusLinks();
     LoadWhatNews();
     SetActivePage(0);

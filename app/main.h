@@ -2,6 +2,7 @@
 // The main window: the page control with the guide tabs, the news pane, the
 // status bar with its links, and the state the other windows and workers read.
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -87,9 +88,10 @@ public:
     void CreateUpdateLinks();
     QString NewsUrl;
     QString DownloadPageUrl;
-    // Started in FormCreate and never freed: a running thread is never destroyed.
-    TThread_GetCount* GetCountThread = nullptr;
-    TThread_GetNew* GetNewThread = nullptr;
+    // Started in FormCreate and never waited for; each frees itself once it has
+    // finished (a running thread is never destroyed), which clears these.
+    QPointer<TThread_GetCount> GetCountThread;
+    QPointer<TThread_GetNew> GetNewThread;
     // The hand-over to the updater, once a download has passed its check.
     void StartUpdater();
     // How the hand-over starts the updater and ends the application; tests

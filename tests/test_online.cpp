@@ -164,7 +164,7 @@ void OnlineTest::StartWindow(const QString& programFolder) {
 }
 
 void OnlineTest::WaitForWorkers() {
-    QTRY_VERIFY_WITH_TIMEOUT(window_->GetNewThread->isFinished() && window_->GetCountThread->isFinished(),
+    QTRY_VERIFY_WITH_TIMEOUT(WorkersDone(*window_),
                              kWorkerWaitMs);
 }
 

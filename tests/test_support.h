@@ -61,3 +61,10 @@ inline AppSettings TestSettings(const QString& tempDir) {
     s.tempDir = tempDir.endsWith('/') ? tempDir : tempDir + '/';
     return s;
 }
+
+// Whether both start-up workers of a window have ended (a finished worker frees itself).
+template <typename Window>
+bool WorkersDone(const Window& window) {
+    return (!window.GetNewThread || window.GetNewThread->isFinished()) &&
+           (!window.GetCountThread || window.GetCountThread->isFinished());
+}

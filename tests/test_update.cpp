@@ -237,7 +237,7 @@ void UpdateTest::init() {
 
 void UpdateTest::cleanup() {
     if (main_) {
-        QTRY_VERIFY_WITH_TIMEOUT(main_->GetNewThread->isFinished() && main_->GetCountThread->isFinished(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(WorkersDone(*main_), kWaitMs);
         if (Form_Update) {
             Form_Update->Timer1->stop();
             server_->Open();
@@ -267,7 +267,7 @@ void UpdateTest::StartMainWindow(const QString& programPath) {
     main_->move(40, 30);
     main_->show();
     // The start-up check writes panel 0 too; it ends before any download.
-    QTRY_VERIFY_WITH_TIMEOUT(main_->GetNewThread->isFinished(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT((!main_->GetNewThread || main_->GetNewThread->isFinished()), kWaitMs);
 }
 
 TForm_Update* UpdateTest::OpenWindow() {
