@@ -79,7 +79,7 @@ void ExitTest::exitDoesNotWaitForWorkers() {
     QCOMPARE(stalled.load(), 2);  // both workers were inside their requests
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
-    QVERIFY2(elapsed < kQuitAfterMs + 3000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < kQuitAfterMs + Slack(3000), qPrintable(QString::number(elapsed)));
     QVERIFY2(!errors.contains("QThread"), errors.constData());
 }
 

@@ -248,7 +248,7 @@ void HttpClientTest::heldBackBytesAreReportedInAStall() {
     QByteArray body;
     QVERIFY(!http.Get(server.Url("/stall"), body));
     QCOMPARE(http.LastError(), Error::Aborted);
-    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < Slack(2500), qPrintable(QString::number(clock.elapsed())));
 }
 
 void HttpClientTest::reservesTheAnnouncedLength() {
@@ -292,7 +292,7 @@ void HttpClientTest::disconnectFromAnEventCuts() {
     clock.start();
     QByteArray body;
     QVERIFY(!http.Get(server.Url("/stall"), body));
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < Slack(1000), qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(http.LastError(), Error::Aborted);
     QCOMPARE(progressEvents, inBegin ? 0 : 1);
 }
@@ -317,7 +317,7 @@ void HttpClientTest::stopFlagCutsAStall() {
     stopper.join();
     QVERIFY(!ok);
     QCOMPARE(http.LastError(), Error::Aborted);
-    QVERIFY2(elapsed < 300 + 1500, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < 300 + Slack(1500), qPrintable(QString::number(elapsed)));
 }
 
 void HttpClientTest::shortBodyFails() {
@@ -357,7 +357,7 @@ void HttpClientTest::readTimeoutIsStrict() {
     const qint64 elapsed = clock.elapsed();
     QCOMPARE(http.LastError(), Error::TimedOut);
     // The wait is checked about once a second while nothing arrives.
-    QVERIFY2(elapsed >= kTimeoutMs && elapsed < 2 * kTimeoutMs, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= kTimeoutMs && elapsed < Slack(2 * kTimeoutMs), qPrintable(QString::number(elapsed)));
 }
 
 void HttpClientTest::steadyTrickleOutlastsTheTimeout() {

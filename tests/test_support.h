@@ -14,12 +14,16 @@
 #include "settings.h"
 
 // Runs a Qt Test class inside an application initialised like the program's.
-#define TQ_TEST_MAIN(TestClass)                      \
-    int main(int argc, char** argv) {                \
-        QApplication app(argc, argv);                \
-        InitApplication(app);                        \
-        TestClass test;                              \
-        return QTest::qExec(&test, argc, argv);      \
+// Afterwards it lets start-up workers of the last windows, which free
+// themselves once finished, do so before the application goes.
+#define TQ_TEST_MAIN(TestClass)                          \
+    int main(int argc, char** argv) {                    \
+        QApplication app(argc, argv);                    \
+        InitApplication(app);                            \
+        TestClass test;                                  \
+        const int failures = QTest::qExec(&test, argc, argv); \
+        QTest::qWait(300);                               \
+        return failures;                                 \
     }
 
 // Collects every box the code under test asks for.
@@ -67,4 +71,11 @@ template <typename Window>
 bool WorkersDone(const Window& window) {
     return (!window.GetNewThread || window.GetNewThread->isFinished()) &&
            (!window.GetCountThread || window.GetCountThread->isFinished());
+}
+
+// Sanitizer builds run several times slower; upper bounds on how long
+// something may take are stretched by this factor there (TQ_TIME_SCALE).
+inline qint64 Slack(qint64 ms) {
+    const int scale = qEnvironmentVariableIntValue("TQ_TIME_SCALE");
+    return ms * (scale > 1 ? scale : 1);
 }

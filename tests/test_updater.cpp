@@ -257,7 +257,7 @@ void TestUpdater::runs() {
     // bound leaves room for a loaded machine.
     const qint64 expectedMs = 1000 + 150 * spec.attempts + (spec.replaced ? 100 : 0);
     if (!spec.killAt)
-        QVERIFY2(run.elapsedMs >= expectedMs && run.elapsedMs < expectedMs + 1500,
+        QVERIFY2(run.elapsedMs >= expectedMs && run.elapsedMs < expectedMs + Slack(1500),
                  qPrintable(QString("ran %1 ms, expected about %2").arg(run.elapsedMs).arg(expectedMs)));
 
     QCOMPARE(ReadAll(run.own + kIniName), run.ini);
