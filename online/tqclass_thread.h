@@ -9,20 +9,10 @@
 #include <QPointer>
 #include <QString>
 
+#include "reply_numbers.h"
 #include "worker_thread.h"
 
-#include <optional>
-#include <string>
-
 class TForm_Main;
-
-// "ver" of a version INI as a number: -1.0 when it is empty or not a number.
-double VersionFromText(const std::string& text);
-
-// A count body as a 32-bit integer: leading blanks and a sign are taken,
-// anything else (a trailing line break too), an empty body or a value out of
-// range is not.
-std::optional<qint32> CountFromText(const QByteArray& body);
 
 class TThread_GetNew : public WorkerThread {
     Q_OBJECT
