@@ -62,7 +62,7 @@ HttpClient::Error ErrorOf(CURLcode code) {
 struct HttpClientCallbacks {
     static size_t Header(char* data, size_t size, size_t count, void* self) {
         auto* client = static_cast<HttpClient*>(self);
-        client->lastData_ = Clock::now();
+        if (!client->ArrivedInTime()) return 0;
         if (client->stage_ == HttpClient::Stage::StatusLine) return client->TakeStatusLine(data, size * count) ? size * count : 0;
         if (IsEndOfHeaders(data, size * count) && !client->AtEndOfHeaders()) return 0;
         return size * count;
@@ -70,7 +70,7 @@ struct HttpClientCallbacks {
 
     static size_t Write(char* data, size_t size, size_t count, void* self) {
         auto* client = static_cast<HttpClient*>(self);
-        client->lastData_ = Clock::now();
+        if (!client->ArrivedInTime()) return CURL_WRITEFUNC_ERROR;
         return client->TakeBody(data, size * count) ? size * count : CURL_WRITEFUNC_ERROR;
     }
 
@@ -157,6 +157,15 @@ bool HttpClient::TakeBody(const char* data, size_t length) {
         return Fail(Error::Failed);
     }
     return !cut_ || Fail(Error::Aborted);
+}
+
+// The idle check runs about once a second only, so a byte that comes later
+// than the time-out allows may come before it; it ends the transfer all the same.
+bool HttpClient::ArrivedInTime() {
+    const Clock::time_point now = Clock::now();
+    const bool late = readTimeout_.count() > 0 && now - lastData_ >= readTimeout_;
+    lastData_ = now;
+    return !late || Fail(Error::TimedOut);
 }
 
 bool HttpClient::KeepGoing() {

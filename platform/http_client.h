@@ -59,6 +59,7 @@ private:
     bool TakeStatusLine(const char* data, size_t length);
     bool AtEndOfHeaders();
     bool TakeBody(const char* data, size_t length);
+    bool ArrivedInTime();
     bool KeepGoing();
     bool Fail(Error error);
 
