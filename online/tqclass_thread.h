@@ -9,24 +9,14 @@
 #include <QPointer>
 #include <QString>
 
+#include "reply_numbers.h"
 #include "worker_thread.h"
-
-#include <optional>
-#include <string>
 
 class TForm_Main;
 
 // One request as the version checks make it: a client of its own with a read
 // time-out of 5000 ms, freed after the GET.
 bool FetchBody(const QString& url, QByteArray& body);
-
-// "ver" of a version INI as a number: -1.0 when it is empty or not a number.
-double VersionFromText(const std::string& text);
-
-// A count body as a 32-bit integer: leading blanks and a sign are taken,
-// anything else (a trailing line break too), an empty body or a value out of
-// range is not.
-std::optional<qint32> CountFromText(const QByteArray& body);
 
 class TThread_GetNew : public WorkerThread {
     Q_OBJECT

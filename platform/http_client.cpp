@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string_view>
 
 #include <sys/mman.h>
 
@@ -25,8 +26,23 @@ struct EasyHandleDeleter {
 };
 using EasyHandle = std::unique_ptr<CURL, EasyHandleDeleter>;
 
-bool IsBlankLine(const char* data, size_t length) {
-    return (length == 2 && data[0] == '\r' && data[1] == '\n') || (length == 1 && data[0] == '\n');
+// libcurl ends the headers at a line that starts with CR or LF, whatever follows.
+bool IsEndOfHeaders(const char* data, size_t length) {
+    return length > 0 && (data[0] == '\r' || data[0] == '\n');
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "HTTP/<digit>[.<digit>] <three digits>", then a blank or the line's end.
+// libcurl takes any other line that starts with "HTTP/" for a 200.
+bool IsStatusLine(const char* data, size_t length) {
+    const std::string_view line(data, length);
+    if (!line.starts_with("HTTP/") || line.size() < 6 || !IsDigit(line[5])) return false;
+    size_t i = 6;
+    if (i + 1 < line.size() && line[i] == '.' && IsDigit(line[i + 1])) i += 2;
+    if (line.size() < i + 4 || line[i] != ' ') return false;
+    if (!IsDigit(line[i + 1]) || !IsDigit(line[i + 2]) || !IsDigit(line[i + 3])) return false;
+    return line.size() == i + 4 || line[i + 4] == ' ' || line[i + 4] == '\r' || line[i + 4] == '\n';
 }
 
 HttpClient::Error ErrorOf(CURLcode code) {
@@ -59,14 +75,15 @@ void AdviseLargePages(char* data, qint64 length) {
 struct HttpClientCallbacks {
     static size_t Header(char* data, size_t size, size_t count, void* self) {
         auto* client = static_cast<HttpClient*>(self);
-        client->lastData_ = Clock::now();
-        if (IsBlankLine(data, size * count) && !client->AtEndOfHeaders()) return 0;
+        if (!client->ArrivedInTime()) return 0;
+        if (client->stage_ == HttpClient::Stage::StatusLine) return client->TakeStatusLine(data, size * count) ? size * count : 0;
+        if (IsEndOfHeaders(data, size * count) && !client->AtEndOfHeaders()) return 0;
         return size * count;
     }
 
     static size_t Write(char* data, size_t size, size_t count, void* self) {
         auto* client = static_cast<HttpClient*>(self);
-        client->lastData_ = Clock::now();
+        if (!client->ArrivedInTime()) return CURL_WRITEFUNC_ERROR;
         return client->TakeBody(data, size * count) ? size * count : CURL_WRITEFUNC_ERROR;
     }
 
@@ -85,6 +102,8 @@ bool HttpClient::Get(const QString& url, QByteArray& body) {
     cut_ = false;
     error_ = Error::None;
     status_ = 0;
+    stage_ = Stage::StatusLine;
+    brokenStatusLine_ = false;
     lastData_ = Clock::now();
 
     EasyHandle curl(curl_easy_init());
@@ -107,7 +126,7 @@ bool HttpClient::Get(const QString& url, QByteArray& body) {
     if (receiveBuffer_ > 0) curl_easy_setopt(c, CURLOPT_BUFFERSIZE, receiveBuffer_);
 
     const CURLcode code = curl_easy_perform(c);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status_);
+    if (!brokenStatusLine_) curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status_);
     // The last bytes of a body without announced length may not be reported yet.
     if (code == CURLE_OK && error_ == Error::None && body.size() > reported_) {
         ReportProgress();
@@ -117,14 +136,27 @@ bool HttpClient::Get(const QString& url, QByteArray& body) {
     body_ = nullptr;
     if (error_ != Error::None) return false;
     if (code != CURLE_OK) return Fail(ErrorOf(code));
+    // libcurl takes a reply cut off inside its headers for a whole one.
+    if (stage_ != Stage::Body) return Fail(Error::Failed);
     if (status_ < 200 || status_ > 299) return Fail(Error::BadStatus);
     return true;
+}
+
+bool HttpClient::TakeStatusLine(const char* data, size_t length) {
+    stage_ = Stage::Headers;
+    if (IsStatusLine(data, length)) return true;
+    brokenStatusLine_ = true;
+    return Fail(Error::BadStatus);
 }
 
 bool HttpClient::AtEndOfHeaders() {
     long status = 0;
     curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 100 && status <= 199) return true;  // an interim reply; the real one follows
+    if (status >= 100 && status <= 199) {  // an interim reply; the real one follows
+        stage_ = Stage::StatusLine;
+        return true;
+    }
+    stage_ = Stage::Body;
     if (status < 200 || status > 299) return Fail(Error::BadStatus);
     curl_off_t announced = -1;
     curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
@@ -150,6 +182,15 @@ bool HttpClient::TakeBody(const char* data, size_t length) {
         return Fail(Error::Failed);
     }
     return !cut_ || Fail(Error::Aborted);
+}
+
+// The idle check runs about once a second only, so a byte that comes later
+// than the time-out allows may come before it; it ends the transfer all the same.
+bool HttpClient::ArrivedInTime() {
+    const Clock::time_point now = Clock::now();
+    const bool late = readTimeout_.count() > 0 && now - lastData_ >= readTimeout_;
+    lastData_ = now;
+    return !late || Fail(Error::TimedOut);
 }
 
 bool HttpClient::KeepGoing() {

@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP client for the workers: one GET at a time into memory, on the
 // calling thread. It speaks http and https only, follows no redirect and
-// fails on any reply outside 2xx.
+// fails on any reply outside 2xx or without a valid status line.
 #include <QByteArray>
 #include <QString>
 
@@ -15,7 +15,7 @@ public:
         None,
         NoConnection,  // the host could not be reached
         TimedOut,      // nothing arrived for the read time-out
-        BadStatus,     // a reply outside 2xx; a redirect is one
+        BadStatus,     // a reply outside 2xx (a redirect is one), or no valid status line
         Aborted,       // Disconnect, or the stop flag
         Failed,        // anything else: a bad URL or scheme, a broken transfer
     };
@@ -64,8 +64,10 @@ public:
 private:
     friend struct HttpClientCallbacks;
 
+    bool TakeStatusLine(const char* data, size_t length);
     bool AtEndOfHeaders();
     bool TakeBody(const char* data, size_t length);
+    bool ArrivedInTime();
     bool KeepGoing();
     void ReportProgress();
     bool Fail(Error error);
@@ -84,6 +86,9 @@ private:
     qint64 announced_ = 0;
     qint64 reported_ = 0;  // the body length the last progress event gave
     std::chrono::steady_clock::time_point lastData_;
+    enum class Stage { StatusLine, Headers, Body };
+    Stage stage_ = Stage::StatusLine;
+    bool brokenStatusLine_ = false;
     bool cut_ = false;
     Error error_ = Error::None;
     long status_ = 0;

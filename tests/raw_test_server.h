@@ -1,0 +1,130 @@
+#pragma once
+// A raw TCP server on 127.0.0.1 for replies that no HTTP server library would
+// send: it reads each request up to its blank line and writes the bytes the
+// test chose, byte by byte if asked, then closes, resets or stalls. Each
+// connection has a thread of its own; pauses and stalls end when the server
+// goes away.
+#include <QByteArray>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+struct RawReply {
+    enum class End { Close, Reset, Stall };
+    QByteArray head;         // sent at once
+    QByteArray drip;         // then sent one byte each dripMs
+    int dripMs = 0;
+    End end = End::Close;
+};
+Q_DECLARE_METATYPE(RawReply)
+
+class RawTestServer {
+public:
+    // Chooses the reply from the request's target ("/tq_ver.ini", ...).
+    using Replier = std::function<RawReply(const QByteArray& target)>;
+
+    explicit RawTestServer(Replier replier) : replier_(std::move(replier)) {
+        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), length);
+        listen(listener_, 8);
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Run(); });
+    }
+
+    ~RawTestServer() {
+        {
+            const std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        wake_.notify_all();
+        shutdown(listener_, SHUT_RDWR);  // wakes the accept
+        thread_.join();
+        for (std::thread& connection : connectionThreads_) connection.join();
+        close(listener_);
+    }
+
+    QString Url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path); }
+    int Connections() const {
+        const std::lock_guard lock(mutex_);
+        return connections_;
+    }
+
+private:
+    void Run() {
+        for (;;) {
+            const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) return;
+            {
+                const std::lock_guard lock(mutex_);
+                ++connections_;
+            }
+            connectionThreads_.emplace_back([this, fd] { Serve(fd, replier_(ReadTarget(fd))); });
+        }
+    }
+
+    static QByteArray ReadTarget(int fd) {
+        QByteArray request;
+        char buffer[1024];
+        while (!request.contains("\r\n\r\n")) {
+            const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+            if (got <= 0) break;
+            request.append(buffer, got);
+        }
+        const QList<QByteArray> words = request.left(request.indexOf('\r')).split(' ');
+        return words.size() > 1 ? words[1] : QByteArray();
+    }
+
+    void Serve(int fd, const RawReply& reply) {
+        bool open = Send(fd, reply.head);
+        for (qsizetype i = 0; open && i < reply.drip.size(); ++i)
+            open = Wait(std::chrono::milliseconds(reply.dripMs)) && Send(fd, reply.drip.mid(i, 1));
+        if (open && reply.end == RawReply::End::Stall) Wait(std::chrono::hours(1));
+        if (reply.end == RawReply::End::Reset) {
+            const linger abort{1, 0};  // close with RST instead of FIN
+            setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        }
+        close(fd);
+    }
+
+    static bool Send(int fd, const QByteArray& bytes) {
+        for (qsizetype sent = 0; sent < bytes.size();) {
+            const ssize_t put = send(fd, bytes.constData() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (put <= 0) return false;
+            sent += put;
+        }
+        return true;
+    }
+
+    // Whether the time passed with the server still up.
+    bool Wait(std::chrono::milliseconds time) {
+        std::unique_lock lock(mutex_);
+        return !wake_.wait_for(lock, time, [this] { return closing_; });
+    }
+
+    Replier replier_;
+    int listener_ = -1;
+    quint16 port_ = 0;
+    std::thread thread_;
+    std::vector<std::thread> connectionThreads_;  // only the accepting thread adds, before the join
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool closing_ = false;
+    int connections_ = 0;
+};

@@ -1,0 +1,119 @@
+// The HTTP client against a server that breaks the rules: wrong lengths,
+// stalls, a drip, a reset, broken status lines and headers, chunked bodies and
+// a redirect to itself. A failure is never reported as success, and no reply
+// keeps the client longer than its read time-out.
+#include "http_client.h"
+#include "raw_test_server.h"
+#include "test_support.h"
+
+#include <QElapsedTimer>
+
+using Error = HttpClient::Error;
+Q_DECLARE_METATYPE(HttpClient::Error)
+
+namespace {
+
+constexpr int kReadTimeoutMs = 400;
+
+RawReply Reply(const QByteArray& head, RawReply::End end = RawReply::End::Close) { return {head, {}, 0, end}; }
+
+}  // namespace
+
+class HostileHttpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void hostileReplies_data();
+    void hostileReplies();
+    void redirectLoopIsOneRequest();
+};
+
+void HostileHttpTest::hostileReplies_data() {
+    QTest::addColumn<RawReply>("reply");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<Error>("error");
+    QTest::addColumn<QByteArray>("body");  // of a success
+    const QByteArray ok200 = "HTTP/1.1 200 OK\r\n";
+    using End = RawReply::End;
+
+    QTest::newRow("announces more than it sends")
+        << Reply(ok200 + "Content-Length: 20\r\n\r\nshort") << false << Error::Failed << QByteArray();
+    QTest::newRow("sends more than it announces: the announced part")
+        << Reply(ok200 + "Content-Length: 4\r\n\r\n1234 and more") << true << Error::None << QByteArray("1234");
+    QTest::newRow("two lengths") << Reply(ok200 + "Content-Length: 3\r\nContent-Length: 5\r\n\r\nabc") << false
+                                 << Error::Failed << QByteArray();
+    QTest::newRow("negative length")
+        << Reply(ok200 + "Content-Length: -1\r\n\r\nabc") << false << Error::Failed << QByteArray();
+    QTest::newRow("stall mid-body")
+        << Reply(ok200 + "Content-Length: 10\r\n\r\n1234", End::Stall) << false << Error::TimedOut << QByteArray();
+    QTest::newRow("stall inside the headers")
+        << Reply(ok200 + "Content-Len", End::Stall) << false << Error::TimedOut << QByteArray();
+    QTest::newRow("a byte a second")
+        << RawReply{ok200 + "Content-Length: 3\r\n\r\n", "abc", 1000, End::Close} << false << Error::TimedOut
+        << QByteArray();
+    QTest::newRow("reset mid-body")
+        << Reply(ok200 + "Content-Length: 10\r\n\r\n1234", End::Reset) << false << Error::Failed << QByteArray();
+    QTest::newRow("reset before a reply") << Reply({}, End::Reset) << false << Error::Failed << QByteArray();
+    QTest::newRow("closed before a reply") << Reply({}) << false << Error::Failed << QByteArray();
+    QTest::newRow("cut off inside the headers") << Reply(ok200 + "Content-Length: 3") << false << Error::Failed
+                                                << QByteArray();
+    QTest::newRow("status not a number")
+        << Reply("HTTP/1.1 2OO OK\r\nContent-Length: 1\r\n\r\nx") << false << Error::Failed << QByteArray();
+    QTest::newRow("HTTP/ and no status")
+        << Reply("HTTP/garbage\r\nContent-Length: 1\r\n\r\nx") << false << Error::BadStatus << QByteArray();
+    QTest::newRow("status of four digits")
+        << Reply("HTTP/1.1 2000 OK\r\nContent-Length: 1\r\n\r\nx") << false << Error::Failed << QByteArray();
+    QTest::newRow("no status line") << Reply("Content-Length: 1\r\n\r\nx") << false << Error::Failed << QByteArray();
+    QTest::newRow("no reason phrase") << Reply("HTTP/1.1 200\r\nContent-Length: 1\r\n\r\nx") << true << Error::None
+                                      << QByteArray("x");
+    QTest::newRow("header without a colon")
+        << Reply(ok200 + "Content-Length 1\r\n\r\nx") << false << Error::Failed << QByteArray();
+    QTest::newRow("zero byte in a header")
+        << Reply(ok200 + QByteArray("X-A: \0\r\n\r\nx", 11)) << false << Error::Failed << QByteArray();
+    QTest::newRow("chunked, no length")
+        << Reply(ok200 + "Transfer-Encoding: chunked\r\n\r\n4\r\n1234\r\n3\r\nabc\r\n0\r\n\r\n") << true
+        << Error::None << QByteArray("1234abc");
+    QTest::newRow("chunked, cut off") << Reply(ok200 + "Transfer-Encoding: chunked\r\n\r\n4\r\n1234\r\n3\r\nab")
+                                      << false << Error::Failed << QByteArray();
+    QTest::newRow("chunked, bad chunk size")
+        << Reply(ok200 + "Transfer-Encoding: chunked\r\n\r\nzz\r\n1234\r\n0\r\n\r\n") << false << Error::Failed
+        << QByteArray();
+    QTest::newRow("chunked and a length: the chunks")
+        << Reply(ok200 + "Transfer-Encoding: chunked\r\nContent-Length: 2\r\n\r\n4\r\n1234\r\n0\r\n\r\n") << true
+        << Error::None << QByteArray("1234");
+    QTest::newRow("no length, ends at the close")
+        << Reply("HTTP/1.0 200 OK\r\n\r\nuntil the close") << true << Error::None << QByteArray("until the close");
+}
+
+void HostileHttpTest::hostileReplies() {
+    QFETCH(RawReply, reply);
+    QFETCH(bool, ok);
+    QFETCH(Error, error);
+    QFETCH(QByteArray, body);
+    RawTestServer server([reply](const QByteArray&) { return reply; });
+    HttpClient http;
+    http.SetReadTimeout(kReadTimeoutMs);
+    QByteArray got;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(http.Get(server.Url("/tq_ver.ini"), got), ok);
+    QCOMPARE(http.LastError(), error);
+    if (ok) QCOMPARE(got, body);
+    // The idle check runs about once a second.
+    QVERIFY2(clock.elapsed() < kReadTimeoutMs + 1500, qPrintable(QString::number(clock.elapsed())));
+}
+
+void HostileHttpTest::redirectLoopIsOneRequest() {
+    RawTestServer server([](const QByteArray&) {
+        return Reply("HTTP/1.1 302 Found\r\nLocation: /tq_ver.ini\r\nContent-Length: 0\r\n\r\n");
+    });
+    HttpClient http;
+    http.SetReadTimeout(kReadTimeoutMs);
+    QByteArray body;
+    QVERIFY(!http.Get(server.Url("/tq_ver.ini"), body));
+    QCOMPARE(http.LastError(), Error::BadStatus);
+    QCOMPARE(http.LastStatus(), 302L);
+    QCOMPARE(server.Connections(), 1);
+}
+
+TQ_TEST_MAIN(HostileHttpTest)
+#include "test_hostile_http.moc"
