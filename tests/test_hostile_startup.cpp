@@ -106,8 +106,7 @@ void HostileStartupTest::StartWindow() {
 }
 
 void HostileStartupTest::WaitForWorkers() {
-    QTRY_VERIFY_WITH_TIMEOUT(window_->GetNewThread->isFinished() && window_->GetCountThread->isFinished(),
-                             kWorkerWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(WorkersDone(*window_), kWorkerWaitMs);
 }
 
 int HostileStartupTest::UpdateLinks() const {
