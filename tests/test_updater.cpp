@@ -35,7 +35,7 @@ constexpr const char* kHandOff = "[update]\r\nFileName=ux_tools_new.exe\r\nTarge
 enum class Target { OldProgram, Absent, Folder };
 enum class NewFile { Program, Missing, Folder };
 
-struct Spec {
+struct Case {
     const char* name;
     const char* ini;  // nullptr: no hand-off INI; "%T" stands for the target path in GBK
     NewFile newFile;
@@ -52,13 +52,13 @@ struct Spec {
 
 // Killed at each step, the updater leaves a whole, runnable program at the
 // target: the old one until the rename, the new one from then on.
-Spec Killed(const char* name, const char* killAt, bool replaced, int attempts) {
-    Spec spec{name, kHandOff, NewFile::Program, Target::OldProgram, 0, replaced, attempts, 0};
-    spec.killAt = killAt;
-    return spec;
+Case Killed(const char* name, const char* killAt, bool replaced, int attempts) {
+    Case scenario{name, kHandOff, NewFile::Program, Target::OldProgram, 0, replaced, attempts, 0};
+    scenario.killAt = killAt;
+    return scenario;
 }
 
-const Spec kSpecs[] = {
+const Case kCases[] = {
     Killed("killed before staging", "mkostemp before", false, 0),
     Killed("killed with the copy staged, not flushed", "copy_file_range after", false, 0),
     Killed("killed before the replacing rename", "rename before", false, 1),
@@ -129,7 +129,7 @@ QString TmpfsRoot() {
 
 // One updater run: its folders and its process.
 struct Run {
-    const Spec& spec;
+    const Case& scenario;
     QTemporaryDir root;
     std::unique_ptr<QTemporaryDir> tmpfsRoot;
     QString own, appFolder, target, marker, callLog;
@@ -138,7 +138,7 @@ struct Run {
     QElapsedTimer clock;
     qint64 elapsedMs = -1;
 
-    explicit Run(const Spec& s) : spec(s) {}
+    explicit Run(const Case& s) : scenario(s) {}
     void Prepare(const QString& updater);
     void Start();
     // The times (ms) of the replace attempts on the target, in order.
@@ -147,7 +147,7 @@ struct Run {
 
 void Run::Prepare(const QString& updater) {
     QVERIFY(root.isValid());
-    if (spec.ownOnTmpfs) {
+    if (scenario.ownOnTmpfs) {
         tmpfsRoot = std::make_unique<QTemporaryDir>(TmpfsRoot() + "/tq_update_test-XXXXXX");
         QVERIFY(tmpfsRoot->isValid());
         own = tmpfsRoot->path() + "/";
@@ -157,21 +157,21 @@ void Run::Prepare(const QString& updater) {
     }
     appFolder = root.path() + "/app/";
     QVERIFY(QDir().mkpath(appFolder));
-    target = appFolder + QString::fromUtf8(spec.targetName);
+    target = appFolder + QString::fromUtf8(scenario.targetName);
     marker = root.path() + "/started";
     callLog = root.path() + "/calls";
     newProgram = Program("new", marker);
     oldProgram = Program("old", marker);
 
     QVERIFY(QFile::copy(updater, own + kUpdaterName));
-    if (spec.ini) {
-        ini = QByteArray(spec.ini).replace("%T", gbk::FromUtf8(target.toStdString()).c_str());
+    if (scenario.ini) {
+        ini = QByteArray(scenario.ini).replace("%T", gbk::FromUtf8(target.toStdString()).c_str());
         WriteFile(own + kIniName, ini, 0600);
     }
-    if (spec.newFile == NewFile::Program) WriteFile(own + kNewFileName, newProgram, 0600);
-    if (spec.newFile == NewFile::Folder) QVERIFY(QDir().mkpath(own + kNewFileName + "/inner"));
-    if (spec.target == Target::OldProgram) WriteFile(target, oldProgram, spec.oldMode);
-    if (spec.target == Target::Folder) QVERIFY(QDir().mkpath(target));
+    if (scenario.newFile == NewFile::Program) WriteFile(own + kNewFileName, newProgram, 0600);
+    if (scenario.newFile == NewFile::Folder) QVERIFY(QDir().mkpath(own + kNewFileName + "/inner"));
+    if (scenario.target == Target::OldProgram) WriteFile(target, oldProgram, scenario.oldMode);
+    if (scenario.target == Target::Folder) QVERIFY(QDir().mkpath(target));
 }
 
 void Run::Start() {
@@ -179,10 +179,10 @@ void Run::Start() {
     env.insert("LD_PRELOAD", TQ_UPDATER_SHIM);
     env.insert("ASAN_OPTIONS", "verify_asan_link_order=0");  // sanitizer builds
     env.insert("TQ_SHIM_LOG", callLog);
-    if (spec.killAt) env.insert("TQ_SHIM_KILL", spec.killAt);
-    if (spec.heldFor) {
+    if (scenario.killAt) env.insert("TQ_SHIM_KILL", scenario.killAt);
+    if (scenario.heldFor) {
         env.insert("TQ_SHIM_HELD_PATH", target);
-        env.insert("TQ_SHIM_HELD_FOR", QString::number(spec.heldFor));
+        env.insert("TQ_SHIM_HELD_FOR", QString::number(scenario.heldFor));
     }
     process.setProcessEnvironment(env);
     QObject::connect(&process, &QProcess::finished, [this] { elapsedMs = clock.elapsed(); });
@@ -219,8 +219,8 @@ private:
 void TestUpdater::initTestCase() {
     updater_ = qEnvironmentVariable("TQ_BUILD_DIR") + "/updater/update";
     QVERIFY2(QFile::exists(updater_), qPrintable(updater_));
-    for (const Spec& spec : kSpecs) {
-        runs_.push_back(std::make_unique<Run>(spec));
+    for (const Case& scenario : kCases) {
+        runs_.push_back(std::make_unique<Run>(scenario));
         runs_.back()->Prepare(updater_);
         if (QTest::currentTestFailed()) return;
     }
@@ -236,61 +236,61 @@ void TestUpdater::initTestCase() {
 
 void TestUpdater::runs_data() {
     QTest::addColumn<int>("index");
-    for (int i = 0; i < int(std::size(kSpecs)); ++i) QTest::newRow(kSpecs[i].name) << i;
+    for (int i = 0; i < int(std::size(kCases)); ++i) QTest::newRow(kCases[i].name) << i;
 }
 
 void TestUpdater::runs() {
     QFETCH(int, index);
     Run& run = *runs_[size_t(index)];
-    const Spec& spec = run.spec;
+    const Case& scenario = run.scenario;
 
-    QCOMPARE(run.process.exitStatus(), spec.killAt ? QProcess::CrashExit : QProcess::NormalExit);
-    if (!spec.killAt) QCOMPARE(run.process.exitCode(), 0);
+    QCOMPARE(run.process.exitStatus(), scenario.killAt ? QProcess::CrashExit : QProcess::NormalExit);
+    if (!scenario.killAt) QCOMPARE(run.process.exitCode(), 0);
     QCOMPARE(run.process.readAllStandardOutput(), QByteArray());
     QCOMPARE(run.process.readAllStandardError(), QByteArray());
 
     const QList<qint64> attempts = run.Attempts();
-    QCOMPARE(attempts.size(), spec.attempts);
+    QCOMPARE(attempts.size(), scenario.attempts);
     for (qsizetype i = 1; i < attempts.size(); ++i)
         QVERIFY2(attempts[i] - attempts[i - 1] >= 149, qPrintable(QString("attempt %1").arg(i + 1)));
     // The wait, 150 ms per attempt and 100 ms before the start; the upper
     // bound leaves room for a loaded machine.
-    const qint64 expectedMs = 1000 + 150 * spec.attempts + (spec.replaced ? 100 : 0);
-    if (!spec.killAt)
+    const qint64 expectedMs = 1000 + 150 * scenario.attempts + (scenario.replaced ? 100 : 0);
+    if (!scenario.killAt)
         QVERIFY2(run.elapsedMs >= expectedMs && run.elapsedMs < expectedMs + Slack(1500),
                  qPrintable(QString("ran %1 ms, expected about %2").arg(run.elapsedMs).arg(expectedMs)));
 
     QCOMPARE(ReadAll(run.own + kIniName), run.ini);
     QCOMPARE(ReadAll(run.own + kUpdaterName), ReadAll(updater_));
-    QCOMPARE(QFile::exists(run.own + kIniName), spec.ini != nullptr);
+    QCOMPARE(QFile::exists(run.own + kIniName), scenario.ini != nullptr);
     // Nothing but the target in its folder: no copy left behind, no other name
     // used. Only a kill between staging and the rename leaves the staged copy.
     QStringList entries = EntriesOf(run.appFolder);
-    if (spec.killAt && !spec.replaced) entries.removeIf([](const QString& e) { return e.startsWith(".update-"); });
-    QCOMPARE(entries, QStringList{QString::fromUtf8(spec.targetName)});
+    if (scenario.killAt && !scenario.replaced) entries.removeIf([](const QString& e) { return e.startsWith(".update-"); });
+    QCOMPARE(entries, QStringList{QString::fromUtf8(scenario.targetName)});
 
-    if (spec.killAt) {
+    if (scenario.killAt) {
         // Nothing was started, and the target runs as the program it holds.
         QVERIFY(!QFile::exists(run.marker));
-        QCOMPARE(ReadAll(run.target), spec.replaced ? run.newProgram : run.oldProgram);
+        QCOMPARE(ReadAll(run.target), scenario.replaced ? run.newProgram : run.oldProgram);
         QCOMPARE(QProcess::execute(run.target, {}), 0);
-        QCOMPARE(ReadAll(run.marker), spec.replaced ? QByteArray("new 0\n") : QByteArray("old 0\n"));
+        QCOMPARE(ReadAll(run.marker), scenario.replaced ? QByteArray("new 0\n") : QByteArray("old 0\n"));
         // The new-version file is removed only after the rename.
-        const bool removed = qstrcmp(spec.killAt, "posix_spawn before") == 0;
+        const bool removed = qstrcmp(scenario.killAt, "posix_spawn before") == 0;
         QCOMPARE(QFile::exists(run.own + kNewFileName), !removed);
-    } else if (spec.replaced) {
+    } else if (scenario.replaced) {
         QCOMPARE(ReadAll(run.target), run.newProgram);
-        if (spec.replacedMode) QCOMPARE(ModeOf(run.target) & 07777, spec.replacedMode);
+        if (scenario.replacedMode) QCOMPARE(ModeOf(run.target) & 07777, scenario.replacedMode);
         QVERIFY(!QFile::exists(run.own + kNewFileName));
         QVERIFY(QTest::qWaitFor([&] { return ReadAll(run.marker).endsWith('\n'); }, 3000));
         QCOMPARE(ReadAll(run.marker), QByteArray("new 0\n"));
     } else {
-        if (spec.target == Target::Folder) QVERIFY(QFileInfo(run.target).isDir());
+        if (scenario.target == Target::Folder) QVERIFY(QFileInfo(run.target).isDir());
         else QCOMPARE(ReadAll(run.target), run.oldProgram);
-        if (spec.target == Target::OldProgram) QCOMPARE(ModeOf(run.target) & 07777, spec.oldMode);
-        if (spec.newFile == NewFile::Program) QCOMPARE(ReadAll(run.own + kNewFileName), run.newProgram);
-        if (spec.newFile == NewFile::Folder) QVERIFY(QFileInfo(run.own + kNewFileName).isDir());
-        if (spec.newFile == NewFile::Missing) QVERIFY(!QFile::exists(run.own + kNewFileName));
+        if (scenario.target == Target::OldProgram) QCOMPARE(ModeOf(run.target) & 07777, scenario.oldMode);
+        if (scenario.newFile == NewFile::Program) QCOMPARE(ReadAll(run.own + kNewFileName), run.newProgram);
+        if (scenario.newFile == NewFile::Folder) QVERIFY(QFileInfo(run.own + kNewFileName).isDir());
+        if (scenario.newFile == NewFile::Missing) QVERIFY(!QFile::exists(run.own + kNewFileName));
         QVERIFY(!QFile::exists(run.marker));
     }
 }
