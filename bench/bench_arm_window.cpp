@@ -3,6 +3,7 @@
 // showing every set's picture (temp copy, decode, delete), each against
 // decoding the same pictures straight from memory.
 #include "application.h"
+#include "bench_support.h"
 #include "arm.h"
 #include "main.h"
 #include "resource_index.h"
@@ -54,13 +55,11 @@ void ShowEverySet(TForm_Arm& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     InitApplication(app);
     QTemporaryDir tmp;
-    AppSettings settings = BuiltInSettings();
-    settings.tempDir = tmp.path() + '/';
-    TForm_Main main(settings);
+    TForm_Main main(BenchSettings(tmp));
     constexpr int kRuns = 15;
 
     const QByteArray first = *resources::Find("jpg", "ban_lan_25buyue");

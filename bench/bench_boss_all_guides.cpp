@@ -2,6 +2,7 @@
 // texts alone: what the view costs beyond the reading. For scale, the same
 // lines appended to the text box one by one.
 #include "application.h"
+#include "bench_support.h"
 #include "content_access.h"
 #include "main.h"
 #include "qt_gbk.h"
@@ -49,15 +50,11 @@ void ChooseLargestArea(TForm_Main& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     InitApplication(app);
     QTemporaryDir tmp;
-    AppSettings settings = BuiltInSettings();
-    settings.tempDir = tmp.path() + '/';
-    settings.serverUrl = "http://127.0.0.1:9/";
-    settings.counterUrl = "http://127.0.0.1:9/";
-    TForm_Main window(settings);
+    TForm_Main window(BenchSettings(tmp));
     window.show();
     window.PageControl1->setCurrentWidget(window.TabSheet2);
     ChooseLargestArea(window);

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "application.h"
+#include "bench_support.h"
 #include "card.h"
 #include "main.h"
 #include "resource_index.h"
@@ -41,13 +42,11 @@ double MicrosPerDecode(const TForm_Card& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     InitApplication(app);
     QTemporaryDir tmp;
-    AppSettings settings = BuiltInSettings();
-    settings.tempDir = tmp.path() + '/';
-    TForm_Main main(settings);
+    TForm_Main main(BenchSettings(tmp));
     main.Btn_ShowCardFormClick();
 
     double decode = 1e12;

@@ -2,6 +2,7 @@
 // one copy of the largest combo table to the temp folder and the read of its
 // section names, which every choice does at least once.
 #include "application.h"
+#include "bench_support.h"
 #include "content_access.h"
 #include "main.h"
 #include "profile_file.h"
@@ -43,13 +44,11 @@ void Report(const char* what, double micros, double baseline) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     InitApplication(app);
     QTemporaryDir tmp;
-    AppSettings settings = BuiltInSettings();
-    settings.tempDir = tmp.path() + '/';
-    TForm_Main window(settings);
+    TForm_Main window(BenchSettings(tmp));
 
     const QString path = tmp.filePath("baseline.ini");
     const double baseline = MicrosecondsPerRound([&] {

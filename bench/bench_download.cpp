@@ -8,6 +8,7 @@
 #include "main.h"
 #include "message_boxes.h"
 #include "application.h"
+#include "bench_support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -92,7 +93,7 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     InitApplication(app);
     const qint64 megabytes = argc > 1 ? atoi(argv[1]) : 200;
@@ -117,10 +118,9 @@ int main(int argc, char** argv) {
     });
 
     QTemporaryDir temp;
-    AppSettings settings = BuiltInSettings();
+    AppSettings settings = BenchSettings(temp);
     settings.serverUrl = server.Url("/");
     settings.counterUrl = server.Url("/count.php?ff=");
-    settings.tempDir = temp.path() + '/';
     settings.programPath = temp.filePath("tq_toolbox");
     SetBoxPresenter([](const BoxRequest&) {});
     TForm_Main main(settings);

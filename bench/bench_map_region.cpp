@@ -2,6 +2,7 @@
 // thumbnail copies, decodes and deletes, sixteen tiles) against decoding the
 // same eight JPEGs straight from memory. Goal: within 1.5x of the decoding.
 #include "application.h"
+#include "bench_support.h"
 #include "main.h"
 #include "resource_index.h"
 
@@ -36,15 +37,11 @@ double MedianMicroseconds(std::vector<qint64> samples) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     InitApplication(app);
     QTemporaryDir tmp;
-    AppSettings settings;
-    settings.serverUrl = QStringLiteral("http://127.0.0.1:9/");
-    settings.counterUrl = QStringLiteral("http://127.0.0.1:9/count?ff=");
-    settings.tempDir = tmp.path() + '/';
-    TForm_Main form(settings);
+    TForm_Main form(BenchSettings(tmp));
 
     std::vector<QByteArray> jpegs;
     for (const char* place : kPlaces) jpegs.push_back(resources::Find("jpg", place).value());

@@ -3,6 +3,7 @@
 // as fresh processes of this binary, in turn, and the medians are compared.
 //   bench_startup [runs]
 #include "application.h"
+#include "bench_support.h"
 #include "main.h"
 
 #include <QApplication>
@@ -42,11 +43,7 @@ int RunChild(int argc, char* argv[], bool baseline) {
         main->resize(653, 390);
         window.reset(main);
     } else {
-        AppSettings settings = BuiltInSettings();
-        settings.serverUrl = "http://127.0.0.1:9/";
-        settings.counterUrl = "http://127.0.0.1:9/count?ff=";
-        settings.tempDir = temp.path() + '/';
-        window = std::make_unique<TForm_Main>(settings);
+        window = std::make_unique<TForm_Main>(BenchSettings(temp));
     }
     window->winId();
     window->windowHandle()->installEventFilter(&reporter);

@@ -46,10 +46,7 @@ void FillWithGbk(QComboBox* combo, const QList<QByteArray>& lines) {
 
 TForm_Arm::TForm_Arm(QWidget* owner) : QWidget(owner) {
     setupUi(this);
-    // A fixed dialog frame: title bar and close box, neither resized nor maximised.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(427, 535);
+    MakeFixedDialog(this, 427, 535);
     ApplyFormConventions(this);
     connect(Combo_Arm_type, &QComboBox::activated, this, &TForm_Arm::Combo_Arm_typeSelect);
     connect(Combo_Arm_Level, &QComboBox::activated, this, &TForm_Arm::Combo_Arm_LevelSelect);

@@ -24,10 +24,7 @@ const char kPictureCopyName[] = "tq_tools_card.jpg";
 
 TForm_Card::TForm_Card(QWidget* parent) : QWidget(parent) {
     setupUi(this);
-    // A fixed dialog frame: title bar and close box, no resizing, no maximise.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(468, 423);
+    MakeFixedDialog(this, 468, 423);
     ApplyFormConventions(this);
     connect(Combo_Card_type, &QComboBox::activated, this, &TForm_Card::Combo_Card_typeSelect);
     connect(ListBox_Card, &QListWidget::currentRowChanged, this, &TForm_Card::ListBox_CardClick);

@@ -210,10 +210,7 @@ void TDLThread::ShowStatus(const QString& text) {
 
 TForm_Update::TForm_Update(QWidget* parent) : QWidget(parent) {
     setupUi(this);
-    // A fixed dialog frame: title bar and close box, no resizing, no maximise.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(182, 238);
+    MakeFixedDialog(this, 182, 238);
     // Closing the main window still ends the program while this one is on show.
     setAttribute(Qt::WA_QuitOnClose, false);
     AddSongFallback(this);

@@ -57,6 +57,12 @@ void AutoSizeLabel(QWidget* label) {
     if (l->alignment() & Qt::AlignRight) l->move(right - l->width() + 1, l->y());
 }
 
+void MakeFixedDialog(QWidget* window, int clientWidth, int clientHeight) {
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window->setFixedSize(clientWidth, clientHeight);
+}
+
 void AlignToRightEdge(QWidget* child) { new RightEdgeKeeper(child); }
 
 void ApplyFormConventions(QWidget* root) {

@@ -13,5 +13,9 @@ void ApplyFormConventions(QWidget* root);
 // Keeps child against its parent's right edge, spanning the parent's height.
 void AlignToRightEdge(QWidget* child);
 
+// Gives a window a fixed dialog frame: title bar and close box, neither
+// resized nor maximised, with a client area of the given size.
+void MakeFixedDialog(QWidget* window, int clientWidth, int clientHeight);
+
 // Sizes a label to its caption again, after code changed the caption.
 void AutoSizeLabel(QWidget* label);

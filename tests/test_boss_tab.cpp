@@ -37,18 +37,6 @@ QList<QByteArray> AllGuidesView(const QList<QByteArray>& guides) {
     return lines;
 }
 
-// A user's pick: the selection moves, then the box reports the activation.
-void Pick(QComboBox* combo, int index) {
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
-void PickText(QComboBox* combo, const QString& text) {
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    Pick(combo, index);
-}
-
 }  // namespace
 
 class TestBossTab : public QObject {

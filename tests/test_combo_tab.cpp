@@ -22,18 +22,6 @@ QStringList Lines(const QTextEdit* edit) {
     return lines;
 }
 
-// The user picks an item: the selection changes, then the pick is announced.
-void Pick(QComboBox* combo, int index) {
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
-void PickText(QComboBox* combo, const QString& text) {
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    Pick(combo, index);
-}
-
 bool TempHolds(const QTemporaryDir& tmp, const QString& name) { return QFile::exists(tmp.filePath(name)); }
 
 struct Window {

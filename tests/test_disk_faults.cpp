@@ -68,11 +68,6 @@ private:
 
 enum class Fault { DiskFull, FolderAtPath };
 
-void Pick(QComboBox* combo, int index) {
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
 QString ImageDigest(const QLabel* label) {
     const QImage image = label->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
     return QString::fromLatin1(QCryptographicHash::hash(

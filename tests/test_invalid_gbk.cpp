@@ -63,11 +63,6 @@ QStringList Items(const QListWidget* list) {
     return items;
 }
 
-void Pick(QComboBox* combo, int index) {
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
 }  // namespace
 
 class InvalidGbkTest : public QObject {

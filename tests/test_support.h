@@ -2,6 +2,7 @@
 // Shared test fixtures: the application set up as the program sets it up,
 // boxes captured instead of shown, and URLs captured instead of opened.
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QList>
 #include <QObject>
@@ -78,4 +79,17 @@ bool WorkersDone(const Window& window) {
 inline qint64 Slack(qint64 ms) {
     const int scale = qEnvironmentVariableIntValue("TQ_TIME_SCALE");
     return ms * (scale > 1 ? scale : 1);
+}
+
+// A user's pick in a combo box: the selection moves, then the box reports the
+// activation, which is what the handlers answer to.
+inline void Pick(QComboBox* combo, int index) {
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+inline void PickText(QComboBox* combo, const QString& text) {
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    Pick(combo, index);
 }
