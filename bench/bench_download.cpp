@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? atoi(argv[2]) : 3;
     const qint64 size = megabytes * 1024 * 1024;
 
-    const std::string piece(kPieceBytes, 'x');
+    // Each piece begins as a script, so that the download is a program for this machine.
+    const std::string piece = "#!" + std::string(kPieceBytes - 2, 'x');
     TestHttpServer server;
     server.server().Get("/big.exe", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content_provider(size_t(size), "application/octet-stream",

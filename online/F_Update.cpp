@@ -1,6 +1,7 @@
 #include "F_Update.h"
 
 #include "content_access.h"
+#include "folders.h"
 #include "form_conventions.h"
 #include "http_client.h"
 #include "link_label.h"
@@ -8,12 +9,16 @@
 #include "process_start.h"
 #include "profile_file.h"
 #include "qt_gbk.h"
+#include "runnable_program.h"
 #include "tqclass_thread.h"
 #include "version_text.h"
 
 #include <QFile>
 #include <QShowEvent>
 #include <QTimer>
+
+#include <cerrno>
+#include <unistd.h>
 
 TForm_Update* Form_Update = nullptr;
 
@@ -37,6 +42,19 @@ QString FailedTip() { return QStringLiteral("校验数据出错 或 下载失败
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+// The updater renames the new program over the old one, so this user must be
+// able to write both the file and its folder.
+bool CanReplace(const QString& programPath) {
+    const QByteArray file = QFile::encodeName(programPath);
+    const QByteArray folder = QFile::encodeName(folders::FolderOf(programPath));
+    return (access(file.constData(), W_OK) == 0 || errno == ENOENT) && access(folder.constData(), W_OK | X_OK) == 0;
+}
+
+bool IsProgramForThisMachine(const QByteArray& file) {
+    const std::string_view head(file.constData(), std::min<size_t>(file.size(), runnable::kHeadBytes));
+    return runnable::IsProgramForThisMachine(head, runnable::OwnHead());
+}
+
 void SetCaption(QLabel* label, const QString& text) {
     label->setText(text);
     AutoSizeLabel(label);
@@ -57,6 +75,21 @@ void AddSongFallback(QWidget* root) {
 }
 
 }  // namespace
+
+std::optional<QByteArray> HandOffTarget(const QString& programPath) {
+    bool exact = false;
+    const QByteArray target = EncodeGbk(programPath, &exact);
+    // A path that GBK cannot spell, or that would not stay one whole line and
+    // value of the hand-off INI, would send the updater to another file.
+    if (!exact || target.contains('\r') || target.contains('\n') ||
+        size_t(target.size()) > ProfileFile::kMaxValueBytes)
+        return std::nullopt;
+    return target;
+}
+
+bool CanHandOverUpdate(const QString& programPath, const QString& tempDir) {
+    return folders::IsPrivateFolder(tempDir) && HandOffTarget(programPath) && CanReplace(programPath);
+}
 
 int DownloadPercent(qint64 count, qint64 size) {
     const long double share = static_cast<long double>(count) / static_cast<long double>(size);
@@ -138,6 +171,9 @@ void TDLThread::DownloadNewVersion() {
         if (!DownloadOk && Aborted) StopTransfer(http);
     }
     SizeOk = DownloadOk && FileSize != 0 && body.size() == FileSize;
+    // An error page or a captive portal's login page of the announced length
+    // is no program; only one this machine can run is handed over.
+    if (SizeOk && !IsProgramForThisMachine(body)) SizeOk = false;
     if (SizeOk && !SaveNewVersion(body)) {
         writeFailed_ = true;
         SizeOk = false;
@@ -146,16 +182,14 @@ void TDLThread::DownloadNewVersion() {
 }
 
 bool TDLThread::SaveNewVersion(const QByteArray& program) {
-    bool exact = false;
-    const QByteArray target = EncodeGbk(programPath_, &exact);
-    // A path that GBK cannot spell would send the updater to another file.
-    if (!exact) return false;
+    const std::optional<QByteArray> target = HandOffTarget(programPath_);
+    if (!target) return false;
     const QString newFile = tempDir_ + kNewFileName;
     if (!WriteFileBytes(newFile, program) || !MakeRunnableByOwner(newFile)) return false;
     // Written after the program, so that it never names a file not yet there.
     const ProfileFile ini(LocalPath(tempDir_ + kHandOffIniName));
     return ini.WriteString("update", "FileName", kNewFileName) &&
-           ini.WriteString("update", "TargetName", target.toStdString());
+           ini.WriteString("update", "TargetName", target->toStdString());
 }
 
 void TDLThread::HttpWorkBegin(qint64 announced) {
@@ -259,6 +293,12 @@ void TForm_Update::ResetButtons() {
 }
 
 void TForm_Update::Btn_StartClick() {
+    // Refused before anything is downloaded, when the download could never be
+    // handed over; the window stays idle.
+    if (!CanHandOverUpdate(Form_Main->ProgramPath, Form_Main->TempDir)) {
+        ShowTip(FailedTip());
+        return;
+    }
     Btn_Stop->setEnabled(true);
     Btn_Start->setEnabled(false);
     TDLThread* previous = DLThread;

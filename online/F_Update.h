@@ -12,11 +12,22 @@
 #include "worker_thread.h"
 
 #include <atomic>
+#include <optional>
 
 class HttpClient;
 class QTimer;
 class TForm_Main;
 class TForm_Update;
+
+// The program path as the hand-off INI's TargetName holds it (GBK), or nothing
+// when GBK cannot spell it, or it holds CR or LF, or it is longer than an INI
+// value may be.
+std::optional<QByteArray> HandOffTarget(const QString& programPath);
+
+// Whether a downloaded update could be handed over at all: a private temp
+// folder for its files, a path the hand-off INI can name, and a program file
+// and folder that this user may write.
+bool CanHandOverUpdate(const QString& programPath, const QString& tempDir);
 
 // The download's percent: count / size * 100 in extended precision, truncated
 // toward zero, so 999 of 1000 is 99.

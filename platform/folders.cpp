@@ -18,9 +18,11 @@ bool IsPrivateFolder(const QString& path) {
 
 namespace {
 
+// A relative $TMPDIR would put the temp copies in whatever folder the
+// program was started from.
 QString TempRoot() {
     const QByteArray env = qgetenv("TMPDIR");
-    QString root = env.isEmpty() ? QStringLiteral("/tmp") : QFile::decodeName(env);
+    QString root = env.startsWith('/') ? QFile::decodeName(env) : QStringLiteral("/tmp");
     while (root.size() > 1 && root.endsWith('/')) root.chop(1);
     return root;
 }
@@ -36,7 +38,7 @@ QString PrivateTempFolder() {
     if (IsPrivateFolder(fixed)) return WithSlash(fixed);
 
     QByteArray pattern = QFile::encodeName(root + QStringLiteral("/tq_toolbox-XXXXXX"));
-    if (mkdtemp(pattern.data()) == nullptr) return QString();
+    if (mkdtemp(pattern.data()) == nullptr) return QString::fromLatin1(kNoTempFolder);
     return WithSlash(QFile::decodeName(pattern));
 }
 

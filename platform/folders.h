@@ -7,8 +7,13 @@ namespace folders {
 // The per-user private temp folder: $TMPDIR (or /tmp) + "/tq_toolbox-<uid>",
 // created with mode 0700. It is used only when it is a real directory owned by
 // this user with no access for others; otherwise a fresh mkdtemp folder is
-// made. Returns an empty string only when not even that can be made.
+// made. When not even that can be made, it is kNoTempFolder.
 QString PrivateTempFolder();
+
+// The temp folder when no private one can be made: an absolute path below a
+// device, where no file can ever be created, so that each temp copy fails as
+// on a full disk and nothing lands in the working folder.
+inline constexpr char kNoTempFolder[] = "/dev/null/";
 
 // Whether path is a directory (not a link) owned by this user, closed to others.
 bool IsPrivateFolder(const QString& path);

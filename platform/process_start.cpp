@@ -1,9 +1,15 @@
 #include "process_start.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
-void StartDetachedProgram(const QString& path) { QProcess::startDetached(path, {}); }
+void StartDetachedProgram(const QString& path) {
+    // A bare name would be looked up on PATH, and a relative one in the
+    // current folder: either may find a program planted there.
+    if (!QDir::isAbsolutePath(path)) return;
+    QProcess::startDetached(path, {});
+}
 
 bool MakeRunnableByOwner(const QString& path, QString* error) {
     QFile file(path);

@@ -3,7 +3,8 @@
 #include <QString>
 
 // Starts the file directly as a detached process: no shell, no arguments, the
-// current folder. Whether it started is not reported, as nobody acts on it.
+// current folder. Only an absolute path is started; anything else is ignored.
+// Whether it started is not reported, as nobody acts on it.
 void StartDetachedProgram(const QString& path);
 
 // Gives the file run permission for its owner only (read, write and run for

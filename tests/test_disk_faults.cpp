@@ -174,6 +174,16 @@ void Run(Session& s, const Step& step) {
     if (step) step(s);
 }
 
+// A main window that finds its temp folder as the program does, below tmpdir.
+std::unique_ptr<TForm_Main> StartWithTmpdir(const QString& tmpdir) {
+    qputenv("TMPDIR", QFile::encodeName(tmpdir));
+    AppSettings settings = TestSettings(QString());
+    settings.tempDir.clear();
+    auto window = std::make_unique<TForm_Main>(settings);
+    qunsetenv("TMPDIR");
+    return window;
+}
+
 }  // namespace
 
 class DiskFaultsTest : public QObject {
@@ -183,6 +193,7 @@ private slots:
     void everyTempCopyMeetsAFault();
     void startUpRefusesASharedTempFolder_data();
     void startUpRefusesASharedTempFolder();
+    void noTempFolderFailsEachCopy();
 };
 
 void DiskFaultsTest::everyTempCopyMeetsAFault_data() {
@@ -278,12 +289,9 @@ void DiskFaultsTest::startUpRefusesASharedTempFolder() {
         else QCOMPARE(chmod(fixedPath, 0777), 0);
     }
 
-    qputenv("TMPDIR", QFile::encodeName(root.path()));
-    AppSettings settings = TestSettings(QString());
-    settings.tempDir.clear();
     BoxRecorder boxes;
-    TForm_Main window(settings);
-    qunsetenv("TMPDIR");
+    const auto main = StartWithTmpdir(root.path());
+    TForm_Main& window = *main;
 
     QVERIFY2(window.TempDir.startsWith(root.path() + "/tq_toolbox-"), qPrintable(window.TempDir));
     QVERIFY(window.TempDir != fixed + '/');
@@ -296,6 +304,35 @@ void DiskFaultsTest::startUpRefusesASharedTempFolder() {
     QVERIFY(QFile::exists(window.TempDir + "tq_tools_lianzhao_video.ini"));
     QCOMPARE(QDir(taken == "link" ? elsewhere.path() : fixed).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList());
+}
+
+// Where no private temp folder can be made (TMPDIR is a file: not even root
+// can make one there), each copy fails with the box of a failed copy, and
+// nothing lands in the working folder.
+void DiskFaultsTest::noTempFolderFailsEachCopy() {
+    QTemporaryDir root, cwd;
+    QFile notAFolder(root.filePath("file"));
+    QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(cwd.path()));
+    BoxRecorder boxes;
+    const auto main = StartWithTmpdir(notAFolder.fileName());
+    TForm_Main& window = *main;
+    QDir::setCurrent(before);
+
+    QCOMPARE(window.TempDir, QString(folders::kNoTempFolder));
+    window.show();
+    // The boss index and the map table at start-up, then each tab's table.
+    QCOMPARE(BoxesOf(boxes), (QStringList{kCopyFailedBox, kCopyFailedBox}));
+    QCOMPARE(window.Combo_Boss_type->count(), 0);
+    boxes.boxes.clear();
+    window.findChild<QRadioButton*>(QStringLiteral("RB_Map_8"))->click();
+    window.PageControl1->setCurrentWidget(window.TabSheet_Card);
+    window.PageControl1->setCurrentWidget(window.TabSheet_arm);
+    QCOMPARE(BoxesOf(boxes), (QStringList{kCopyFailedBox, QStringLiteral("p 初始化数据出错！"),
+                                          QStringLiteral("p 初始化数据失败")}));
+    QVERIFY(QDir(cwd.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 TQ_TEST_MAIN(DiskFaultsTest)

@@ -1,14 +1,20 @@
 // The platform layer's small services: folders, URL opening, digests,
-// version text and message boxes.
+// version text, message boxes, program starts and the check that a file is a
+// program for this machine.
 #include "folders.h"
 #include "md5_file.h"
 #include "message_boxes.h"
+#include "process_start.h"
+#include "runnable_program.h"
 #include "test_support.h"
 #include "url_opener.h"
 #include "version_text.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+
+#include <elf.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +30,11 @@ private slots:
     void tempFolderIsPrivate();
     void tempFolderRefusesALinkOrAnOpenFolder_data();
     void tempFolderRefusesALinkOrAnOpenFolder();
+    void tempFolderIsNeverRelative();
+    void tempFolderWhereNoneCanBeMadeHoldsNoFile();
+    void programsStartOnlyByAbsolutePath();
+    void programForThisMachine_data();
+    void programForThisMachine();
     void programFolderEndsInSlash();
     void boxesCarryTheirKindAndCaption();
 };
@@ -127,6 +138,114 @@ void PlatformTest::tempFolderRefusesALinkOrAnOpenFolder() {
     QVERIFY(folder != fixed + '/');
     QVERIFY(folder.startsWith(root.path() + "/tq_toolbox-"));
     QVERIFY(folders::IsPrivateFolder(folder));
+}
+
+// A relative $TMPDIR would put the temp copies in the current folder.
+void PlatformTest::tempFolderIsNeverRelative() {
+    QTemporaryDir cwd;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(cwd.path()));
+    qputenv("TMPDIR", "relative");
+    const QString folder = folders::PrivateTempFolder();
+    qunsetenv("TMPDIR");
+    QDir::setCurrent(before);
+    QVERIFY2(folder.startsWith("/tmp/tq_toolbox-"), qPrintable(folder));
+    QVERIFY(folders::IsPrivateFolder(folder));
+    QVERIFY(QDir(cwd.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+// Neither the fixed folder nor a fresh one can be made below a file, not
+// even by root; no file can be written into what comes back instead.
+void PlatformTest::tempFolderWhereNoneCanBeMadeHoldsNoFile() {
+    QTemporaryDir root;
+    const QString notAFolder = root.filePath("file");
+    QFile file(notAFolder);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("TMPDIR", QFile::encodeName(notAFolder));
+    const QString folder = folders::PrivateTempFolder();
+    qunsetenv("TMPDIR");
+    QCOMPARE(folder, QString(folders::kNoTempFolder));
+    QVERIFY(QDir::isAbsolutePath(folder) && folder.endsWith('/'));
+    QVERIFY(!folders::IsPrivateFolder(folder));
+    QFile copy(folder + "tq_tools_boss.ini");
+    QVERIFY(!copy.open(QIODevice::WriteOnly));
+}
+
+// A bare name would be found on PATH, where a program may have been planted.
+void PlatformTest::programsStartOnlyByAbsolutePath() {
+    QTemporaryDir bin;
+    const QString marker = bin.filePath("ran");
+    const QString planted = bin.filePath("tq_planted");
+    QFile script(planted);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho ran >> '" + QFile::encodeName(marker) + "'\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(bin.path());
+    StartDetachedProgram("tq_planted");
+    StartDetachedProgram("./tq_planted");
+    QDir::setCurrent(before);
+    qputenv("PATH", path);
+    QTest::qWait(300);
+    QVERIFY(!QFile::exists(marker));
+    StartDetachedProgram(planted);
+    QTRY_VERIFY(QFile::exists(marker));
+}
+
+namespace {
+
+// The running program's head with a 16-bit field (e_type, e_machine) or an
+// identification byte changed.
+QByteArray OwnHeadWith(size_t offset, unsigned value, bool half = true) {
+    QByteArray head = QByteArray::fromStdString(runnable::OwnHead());
+    const bool little = head[EI_DATA] == ELFDATA2LSB;
+    if (!half) {
+        head[qsizetype(offset)] = char(value);
+    } else {
+        head[qsizetype(offset + (little ? 0 : 1))] = char(value & 0xff);
+        head[qsizetype(offset + (little ? 1 : 0))] = char(value >> 8);
+    }
+    return head;
+}
+
+}  // namespace
+
+void PlatformTest::programForThisMachine_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<bool>("program");
+    const QByteArray own = QByteArray::fromStdString(runnable::OwnHead());
+    const unsigned machine = own.size() > 19 ? (uchar(own[18]) | uchar(own[19]) << 8) : 0;
+    const unsigned otherMachine = machine == EM_X86_64 ? EM_AARCH64 : EM_X86_64;
+    QTest::newRow("the running program") << own << true;
+    QTest::newRow("position-independent executable") << OwnHeadWith(16, ET_DYN) << true;
+    QTest::newRow("fixed-address executable") << OwnHeadWith(16, ET_EXEC) << true;
+    QTest::newRow("script") << QByteArray("#!/bin/sh\nexec true\n") << true;
+    QTest::newRow("object file") << OwnHeadWith(16, ET_REL) << false;
+    QTest::newRow("core dump") << OwnHeadWith(16, ET_CORE) << false;
+    QTest::newRow("another machine") << OwnHeadWith(18, otherMachine) << false;
+    QTest::newRow("another class") << OwnHeadWith(EI_CLASS, own[EI_CLASS] == ELFCLASS64 ? ELFCLASS32 : ELFCLASS64, false)
+                                   << false;
+    QTest::newRow("another byte order")
+        << OwnHeadWith(EI_DATA, own[EI_DATA] == ELFDATA2LSB ? ELFDATA2MSB : ELFDATA2LSB, false) << false;
+    QTest::newRow("unknown ELF version") << OwnHeadWith(EI_VERSION, 2, false) << false;
+    QTest::newRow("header cut short") << own.left(40) << false;
+    QTest::newRow("magic alone") << QByteArray("\x7f" "ELF") << false;
+    QTest::newRow("HTML error page") << QByteArray("<!DOCTYPE html><html><body>502 Bad Gateway</body></html>")
+                                     << false;
+    QTest::newRow("login page with BOM") << QByteArray("\xef\xbb\xbf#!/bin/sh") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("zeros") << QByteArray(64, '\0') << false;
+}
+
+void PlatformTest::programForThisMachine() {
+    QFETCH(QByteArray, head);
+    QFETCH(bool, program);
+    QCOMPARE(runnable::OwnHead().size(), runnable::kHeadBytes);
+    QCOMPARE(runnable::IsProgramForThisMachine(head.toStdString(), runnable::OwnHead()), program);
 }
 
 void PlatformTest::programFolderEndsInSlash() {

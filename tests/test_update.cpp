@@ -1,8 +1,10 @@
 // The update window and its download thread against a server of the test's
 // own: every outcome of a pass, the stop in each phase, the files of the
-// hand-off, the mended write failures, the buttons, the placement, the
-// hand-over and one whole update through the real embedded updater.
+// hand-off, the mended write failures, the replies that are no program, the
+// updates refused at Start, the buttons, the placement, the hand-over and one
+// whole update through the real embedded updater.
 #include "F_Update.h"
+#include "folders.h"
 #include "form_conventions.h"
 #include "http_test_server.h"
 #include "link_label.h"
@@ -10,6 +12,7 @@
 #include "process_start.h"
 #include "qt_gbk.h"
 #include "resource_index.h"
+#include "runnable_program.h"
 #include "tqclass_thread.h"
 #include "test_support.h"
 
@@ -19,6 +22,7 @@
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <mutex>
 
@@ -44,10 +48,27 @@ enum class Body {
     Held999,      // announces 1000, sends 999, waits for the gate, sends the last byte
 };
 
+// A program for this machine: the running program's ELF header, then a pattern.
 QByteArray Program() {
     QByteArray bytes(1000, '\0');
     for (int i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 + 3);
+    const std::string head = runnable::OwnHead();
+    bytes.replace(0, qsizetype(head.size()), QByteArrayView(head.data(), qsizetype(head.size())));
     return bytes;
+}
+
+// The same program built for another machine: e_machine changed.
+QByteArray ProgramForAnotherMachine() {
+    QByteArray bytes = Program();
+    bytes[18] = char(bytes[18] ^ 0x40);
+    return bytes;
+}
+
+// A program path of exactly `bytes` bytes in GBK below folder, in folders of 200.
+QString PathOfLength(QString folder, int bytes) {
+    const auto length = [](const QString& path) { return int(EncodeGbk(path).size()); };
+    while (length(folder) + 1 + 200 + 1 + 10 < bytes) folder += '/' + QString(200, 'd');
+    return folder + '/' + QString(bytes - length(folder) - 1, 'p');
 }
 
 // What the server offers; the test sets it, the server's threads read it.
@@ -133,6 +154,10 @@ private slots:
     void handOffIniBytes();
     void failuresThatMustNotHandOver_data();
     void failuresThatMustNotHandOver();
+    void onlyAProgramForThisMachineIsHandedOver_data();
+    void onlyAProgramForThisMachineIsHandedOver();
+    void startRefusesWhatCouldNotBeHandedOver_data();
+    void startRefusesWhatCouldNotBeHandedOver();
     void handOverComesWhileHidden();
     void unwritableUpdaterIsReportedAndNothingStarts();
     void placementAgainstTheMainWindow();
@@ -256,11 +281,12 @@ void UpdateTest::cleanup() {
 void UpdateTest::StartMainWindow(const QString& programPath) {
     tempDir_ = temp_->filePath("tmp") + '/';
     QVERIFY(QDir().mkpath(tempDir_));
-    QVERIFY(QDir().mkpath(temp_->filePath("app")));
+    QVERIFY(QFile::setPermissions(tempDir_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     AppSettings settings = TestSettings(tempDir_);
     settings.serverUrl = serverUrl_;
     settings.counterUrl = server_->Url("/count.php?ff=");
     settings.programPath = programPath.isEmpty() ? temp_->filePath("app/tq_toolbox") : programPath;
+    QVERIFY(QDir().mkpath(folders::FolderOf(settings.programPath)));
     main_ = new TForm_Main(settings);
     main_->StartProgram = [this](const QString& program) { started_.append(program); };
     main_->EndApplication = [this] { ++ended_; };
@@ -566,7 +592,6 @@ void UpdateTest::failuresThatMustNotHandOver_data() {
     QTest::newRow("ux_ver.ini cannot be written") << "ux_ver.ini" << app << "" << false;
     QTest::newRow("new-version file cannot be written") << "ux_tools_new.exe" << app << "1.1" << false;
     QTest::newRow("hand-off INI cannot be written") << "wbttoolsupdate.ini" << app << "1.1" << true;
-    QTest::newRow("program path outside GBK") << "" << QStringLiteral("app/\U0001F600/tq_toolbox") << "1.1" << false;
 }
 
 void UpdateTest::failuresThatMustNotHandOver() {
@@ -588,6 +613,101 @@ void UpdateTest::failuresThatMustNotHandOver() {
     QTest::qWait(700);
     QVERIFY(boxes_->boxes.isEmpty());
     QVERIFY(started_.isEmpty());
+}
+
+// A reply of exactly the announced length that this machine cannot run (an
+// error page, a captive portal's login page, another machine's build) is
+// never written or handed over.
+void UpdateTest::onlyAProgramForThisMachineIsHandedOver_data() {
+    QTest::addColumn<QByteArray>("served");
+    QTest::addColumn<QString>("tip");
+    QByteArray page = "<!DOCTYPE html>\r\n<html><head><title>Login</title></head><body>Wi-Fi login</body></html>";
+    page = page.leftJustified(1000, ' ');
+    QTest::newRow("HTML page of the announced length") << page << kFailed;
+    QTest::newRow("ELF for another machine") << ProgramForAnotherMachine() << kFailed;
+    QTest::newRow("ELF for this machine") << Program() << kDone;
+    QTest::newRow("script") << QByteArray("#!/bin/sh\nexec true\n") << kDone;
+}
+
+void UpdateTest::onlyAProgramForThisMachineIsHandedOver() {
+    QFETCH(QByteArray, served);
+    QFETCH(QString, tip);
+    offer_.SetProgram(served);
+    StartMainWindow();
+    TForm_Update* window = OpenWindow();
+    window->Btn_Start->click();
+    WaitForDownloadThread();
+    QCOMPARE(Tip(), tip);
+    QVERIFY(Idle());
+    QCOMPARE(window->Lab_FileSize->text(), QString::number(served.size()));
+    const bool done = tip == kDone;
+    QCOMPARE(ReadAll(TempPath("ux_tools_new.exe")), done ? served : QByteArray());
+    QCOMPARE(QFile::exists(TempPath("wbttoolsupdate.ini")), done);
+    QCOMPARE(window->Timer1->isActive(), done);
+    if (done) return;
+    QTest::qWait(700);
+    QVERIFY(boxes_->boxes.isEmpty());
+    QVERIFY(started_.isEmpty());
+    QCOMPARE(ended_, 0);
+}
+
+// What the download could never hand over is refused when Start is pressed:
+// the failure tip at once, no thread, no request, nothing written.
+void UpdateTest::startRefusesWhatCouldNotBeHandedOver_data() {
+    QTest::addColumn<QString>("programName");  // below the test's folder
+    QTest::addColumn<QString>("temp");         // "", "none" or "open": the temp folder
+    QTest::addColumn<QString>("readOnly");     // "", "file" or "folder": what this user cannot write
+    QTest::addColumn<bool>("refused");
+    const QString app = "app/tq_toolbox";
+    QTest::newRow("path GBK cannot spell") << QStringLiteral("app/\U0001F600/tq_toolbox") << "" << "" << true;
+    QTest::newRow("LF in the path") << "app/notes.txt\n/tq_toolbox" << "" << "" << true;
+    QTest::newRow("CR in the path") << "app/notes.txt\r/tq_toolbox" << "" << "" << true;
+    QTest::newRow("path of 2,048 bytes") << "2048" << "" << "" << true;
+    QTest::newRow("path of 2,047 bytes") << "2047" << "" << "" << false;
+    QTest::newRow("no private temp folder") << app << "none" << "" << true;
+    QTest::newRow("temp folder open to others") << app << "open" << "" << true;
+    QTest::newRow("program folder read-only") << app << "" << "folder" << true;
+    QTest::newRow("program file read-only") << app << "" << "file" << true;
+    QTest::newRow("program file and folder writable") << app << "" << "" << false;
+}
+
+void UpdateTest::startRefusesWhatCouldNotBeHandedOver() {
+    QFETCH(QString, programName);
+    QFETCH(QString, temp);
+    QFETCH(QString, readOnly);
+    QFETCH(bool, refused);
+    if (!readOnly.isEmpty() && geteuid() == 0) QSKIP("root may write any file and folder; run as another user");
+    const bool byLength = programName == "2047" || programName == "2048";
+    const QString program =
+        byLength ? PathOfLength(temp_->path() + "/app", programName.toInt()) : temp_->filePath(programName);
+    if (byLength) QCOMPARE(EncodeGbk(program).size(), programName.toInt());
+    StartMainWindow(program);
+    if (temp == "none") main_->TempDir = QString(folders::kNoTempFolder);
+    if (temp == "open") QVERIFY(QFile::setPermissions(tempDir_, QFile::Permissions(0x7755)));
+    const QString folder = folders::FolderOf(program);
+    if (readOnly == "file") WriteAll(program, "#!/bin/sh\n");
+    const auto readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+    if (!readOnly.isEmpty()) QVERIFY(QFile::setPermissions(readOnly == "file" ? program : folder, readable));
+    TForm_Update* window = OpenWindow();
+    window->Btn_Start->click();
+    if (refused) {
+        QCOMPARE(Tip(), kFailed);
+        QVERIFY(Idle());
+        QVERIFY(!window->DLThread);
+        QTest::qWait(700);
+        QCOMPARE(window->Lab_LeastVersion->text(), QString());
+        QVERIFY(!QFile::exists(TempPath("ux_ver.ini")));
+        QVERIFY(!QFile::exists(TempPath("ux_tools_new.exe")));
+        QVERIFY(!QFile::exists(TempPath("wbttoolsupdate.ini")));
+        QVERIFY(boxes_->boxes.isEmpty());
+        QVERIFY(started_.isEmpty());
+    } else {
+        WaitForDownloadThread();
+        QCOMPARE(Tip(), kDone);
+        QCOMPARE(ReadAll(TempPath("wbttoolsupdate.ini")),
+                 "[update]\r\nFileName=ux_tools_new.exe\r\nTargetName=" + EncodeGbk(program) + "\r\n");
+    }
+    if (!readOnly.isEmpty()) QVERIFY(QFile::setPermissions(folder, readable | QFile::WriteOwner));
 }
 
 void UpdateTest::handOverComesWhileHidden() {

@@ -1,4 +1,5 @@
-// Drives the built updater on folders of the test's own. Every run costs the
+// Drives the built updater on folders of the test's own, among them hand-offs
+// it must refuse without touching anything. Every run costs the
 // updater's one-second wait and more, so initTestCase starts all cases at
 // once and each row of `runs` then checks the outcome of its own case. A
 // preloaded library logs the updater's renames and deletes, so each attempt
@@ -31,9 +32,13 @@ constexpr const char* kUpdaterName = "自动更新.exe";
 constexpr const char* kHandOff = "[update]\r\nFileName=ux_tools_new.exe\r\nTargetName=%T\r\n";
 
 // What stands at the target path when the updater starts. No file can be
-// renamed over a folder, not even by root.
-enum class Target { OldProgram, Absent, Folder };
-enum class NewFile { Program, Missing, Folder };
+// renamed over a folder, not even by root. A link points to the old program
+// in a folder of its own.
+enum class Target { OldProgram, Absent, Folder, Link };
+// What stands at own folder + "ux_tools_new.exe": the new program (a
+// script), an error page, an ELF file for another machine, a link to the new
+// program elsewhere.
+enum class NewFile { Program, Missing, Folder, Page, ForeignElf, Link };
 
 struct Case {
     const char* name;
@@ -77,8 +82,22 @@ const Case kCases[] = {
      NewFile::Program, Target::OldProgram, 0, false, 0, 0},
     {"TargetName empty", "[update]\r\nFileName=ux_tools_new.exe\r\nTargetName=\r\n", NewFile::Program,
      Target::OldProgram, 0, false, 0, 0},
-    {"old program replaced", kHandOff, NewFile::Program, Target::OldProgram, 0, true, 1, 0740,
+    {"FileName with a folder", "[update]\r\nFileName=../own/ux_tools_new.exe\r\nTargetName=%T\r\n",
+     NewFile::Program, Target::OldProgram, 0, false, 0, 0},
+    {"FileName .", "[update]\r\nFileName=.\r\nTargetName=%T\r\n", NewFile::Program, Target::OldProgram, 0,
+     false, 0, 0},
+    {"FileName ..", "[update]\r\nFileName=..\r\nTargetName=%T\r\n", NewFile::Program, Target::OldProgram, 0,
+     false, 0, 0},
+    {"new-version file a link", kHandOff, NewFile::Link, Target::OldProgram, 0, false, 0, 0},
+    {"new-version file an error page", kHandOff, NewFile::Page, Target::OldProgram, 0, false, 0, 0},
+    {"new-version file for another machine", kHandOff, NewFile::ForeignElf, Target::OldProgram, 0, false, 0, 0},
+    {"TargetName relative", "[update]\r\nFileName=ux_tools_new.exe\r\nTargetName=app/tq_toolbox\r\n",
+     NewFile::Program, Target::OldProgram, 0, false, 0, 0},
+    {"target a link", kHandOff, NewFile::Program, Target::Link, 0, false, 0, 0},
+    {"target its owner may not run", kHandOff, NewFile::Program, Target::OldProgram, 0, false, 0, 0,
      "tq_toolbox", false, 0640},
+    {"old program replaced", kHandOff, NewFile::Program, Target::OldProgram, 0, true, 1, 0754,
+     "tq_toolbox", false, 0754},
     {"target already absent", kHandOff, NewFile::Program, Target::Absent, 0, true, 1, 0700},
     {"Chinese TargetName in GBK", kHandOff, NewFile::Program, Target::OldProgram, 0, true, 1, 0750,
      "Telbrisk工具箱.exe"},
@@ -87,7 +106,7 @@ const Case kCases[] = {
     {"replaceable at the eleventh attempt", kHandOff, NewFile::Program, Target::OldProgram, 10, true, 11,
      0750},
     {"held through eleven attempts", kHandOff, NewFile::Program, Target::OldProgram, 11, false, 11, 0},
-    {"target is a folder", kHandOff, NewFile::Program, Target::Folder, 0, false, 11, 0},
+    {"target is a folder", kHandOff, NewFile::Program, Target::Folder, 0, false, 0, 0},
 };
 
 QByteArray ReadAll(const QString& path) {
@@ -117,6 +136,13 @@ QByteArray Program(const char* which, const QString& marker) {
 }
 
 // tmpfs for the case that crosses filesystems, when it is another, runnable filesystem.
+// The updater's own ELF header with another machine in e_machine.
+QByteArray ForeignElf(const QString& updater) {
+    QByteArray bytes = ReadAll(updater).left(4096);
+    bytes[18] = char(bytes[18] ^ 0x40);
+    return bytes;
+}
+
 QString TmpfsRoot() {
     struct stat shm {}, tmp {};
     struct statvfs vfs {};
@@ -132,8 +158,8 @@ struct Run {
     const Case& scenario;
     QTemporaryDir root;
     std::unique_ptr<QTemporaryDir> tmpfsRoot;
-    QString own, appFolder, target, marker, callLog;
-    QByteArray ini, newProgram, oldProgram;
+    QString own, appFolder, target, marker, callLog, elsewhere;
+    QByteArray ini, newProgram, oldProgram, newFileBytes;
     QProcess process;
     QElapsedTimer clock;
     qint64 elapsedMs = -1;
@@ -157,6 +183,8 @@ void Run::Prepare(const QString& updater) {
     }
     appFolder = root.path() + "/app/";
     QVERIFY(QDir().mkpath(appFolder));
+    elsewhere = root.path() + "/elsewhere/";
+    QVERIFY(QDir().mkpath(elsewhere));
     target = appFolder + QString::fromUtf8(scenario.targetName);
     marker = root.path() + "/started";
     callLog = root.path() + "/calls";
@@ -168,10 +196,21 @@ void Run::Prepare(const QString& updater) {
         ini = QByteArray(scenario.ini).replace("%T", gbk::FromUtf8(target.toStdString()).c_str());
         WriteFile(own + kIniName, ini, 0600);
     }
-    if (scenario.newFile == NewFile::Program) WriteFile(own + kNewFileName, newProgram, 0600);
+    if (scenario.newFile == NewFile::Program) newFileBytes = newProgram;
+    if (scenario.newFile == NewFile::Page) newFileBytes = "<html><body>502 Bad Gateway</body></html>\n";
+    if (scenario.newFile == NewFile::ForeignElf) newFileBytes = ForeignElf(updater);
+    if (!newFileBytes.isEmpty()) WriteFile(own + kNewFileName, newFileBytes, 0600);
     if (scenario.newFile == NewFile::Folder) QVERIFY(QDir().mkpath(own + kNewFileName + "/inner"));
+    if (scenario.newFile == NewFile::Link) {
+        WriteFile(elsewhere + kNewFileName, newProgram, 0600);
+        QVERIFY(QFile::link(elsewhere + kNewFileName, own + kNewFileName));
+    }
     if (scenario.target == Target::OldProgram) WriteFile(target, oldProgram, scenario.oldMode);
     if (scenario.target == Target::Folder) QVERIFY(QDir().mkpath(target));
+    if (scenario.target == Target::Link) {
+        WriteFile(elsewhere + "tq_toolbox", oldProgram, scenario.oldMode);
+        QVERIFY(QFile::link(elsewhere + "tq_toolbox", target));
+    }
 }
 
 void Run::Start() {
@@ -287,8 +326,13 @@ void TestUpdater::runs() {
     } else {
         if (scenario.target == Target::Folder) QVERIFY(QFileInfo(run.target).isDir());
         else QCOMPARE(ReadAll(run.target), run.oldProgram);
-        if (scenario.target == Target::OldProgram) QCOMPARE(ModeOf(run.target) & 07777, scenario.oldMode);
-        if (scenario.newFile == NewFile::Program) QCOMPARE(ReadAll(run.own + kNewFileName), run.newProgram);
+        if (scenario.target != Target::Folder) QCOMPARE(ModeOf(run.target) & 07777, scenario.oldMode);
+        QCOMPARE(QFileInfo(run.target).isSymLink(), scenario.target == Target::Link);
+        if (!run.newFileBytes.isEmpty()) QCOMPARE(ReadAll(run.own + kNewFileName), run.newFileBytes);
+        if (scenario.newFile == NewFile::Link) {
+            QVERIFY(QFileInfo(run.own + kNewFileName).isSymLink());
+            QCOMPARE(ReadAll(run.elsewhere + kNewFileName), run.newProgram);
+        }
         if (scenario.newFile == NewFile::Folder) QVERIFY(QFileInfo(run.own + kNewFileName).isDir());
         if (scenario.newFile == NewFile::Missing) QVERIFY(!QFile::exists(run.own + kNewFileName));
         QVERIFY(!QFile::exists(run.marker));

@@ -13,28 +13,17 @@ extern char** environ;
 
 namespace os {
 
+Fd::~Fd() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool Fd::Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0;
+}
+
 namespace {
-
-// Closes the descriptor when it goes out of scope.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    // Closes now, so that a failed close (a late write error) is seen.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 bool KernelCopyUnsupported(int error) {
     return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
@@ -95,14 +84,37 @@ bool SameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-std::optional<std::string> StageBeside(const std::string& source, const std::string& target) {
+Fd OpenRegular(const std::string& path) {
+    // Not blocking either, should a named pipe stand there.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat st {};
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        return Fd(-1);
+    }
+    return Fd(fd);
+}
+
+std::string HeadOf(const Fd& file, size_t bytes) {
+    std::string head(bytes, '\0');
+    const ssize_t n = pread(file.get(), head.data(), head.size(), 0);
+    head.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return head;
+}
+
+bool IsAbsentOrRunnable(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR) != 0;
+}
+
+std::optional<std::string> StageBeside(const Fd& in, const std::string& target) {
     const size_t slash = target.rfind('/');
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     if (nameStart == target.size()) return std::nullopt;  // the path names no file
 
-    const Fd in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    if (in.get() < 0 || fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (!in.valid() || fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
 
     std::string staged = target.substr(0, nameStart) + ".update-XXXXXX";
     Fd out(mkostemp(staged.data(), O_CLOEXEC));

@@ -1,7 +1,9 @@
 // The console updater: waits for the main program to end, replaces its
 // executable with the new-version file named in the hand-off INI beside
 // itself, and starts it. It never writes to its console and always exits
-// with 0.
+// with 0. It refuses, touching nothing, a hand-off whose FileName is not a
+// bare name of a regular file that is a program for this machine, or whose
+// TargetName is not a full path to a program file or to nothing.
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include "gbk.h"
 #include "os.h"
 #include "profile_file.h"
+#include "runnable_program.h"
 
 namespace {
 
@@ -16,6 +19,17 @@ constexpr const char* kUpdateIniName = "wbttoolsupdate.ini";
 constexpr int kMaxReplaceAttempts = 11;
 
 bool HasUpdateIni(const std::string& folder) { return os::Exists(folder + kUpdateIniName); }
+
+// A bare file name of the own folder: no folder part, no way up or out.
+bool IsBareName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// The target is replaced and then run, so it must be a full path, and what
+// stands there now must be a program file, or nothing.
+bool IsReplaceableTarget(const std::string& target) {
+    return !target.empty() && target.front() == '/' && os::IsAbsentOrRunnable(target);
+}
 
 // The old program may still be ending: the first attempt is always made, then
 // one every 150 ms until the staged copy has moved. Each attempt renames the
@@ -41,14 +55,18 @@ void RunUpdate() {
     const ProfileFile ini(folder + kUpdateIniName);
     const std::string fileName = gbk::ToUtf8(ini.ReadString("update", "FileName", ""));
     const std::string target = gbk::ToUtf8(ini.ReadString("update", "TargetName", ""));
-    if (fileName.empty()) return;
+    if (!IsBareName(fileName) || !IsReplaceableTarget(target)) return;
 
     // Nothing is replaced unless a full copy of the new program already waits
     // beside the target (a missing new-version file ends here). The hand-off
     // INI is no program, and it is never deleted.
     const std::string newFile = folder + fileName;
     if (os::SameFile(newFile, ini.path())) return;
-    const auto staged = os::StageBeside(newFile, target);
+    const os::Fd program = os::OpenRegular(newFile);
+    if (!program.valid() ||
+        !runnable::IsProgramForThisMachine(os::HeadOf(program, runnable::kHeadBytes), runnable::OwnHead()))
+        return;
+    const auto staged = os::StageBeside(program, target);
     if (!staged) return;
     if (!ReplaceWithRetries(*staged, target)) {
         unlink(staged->c_str());
