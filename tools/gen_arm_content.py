@@ -17,7 +17,7 @@ from PIL import Image, ImageDraw
 
 from gen_common import HEI, SONG, Pen, font, jpeg_bytes, mix, out_root, paper, seeded, shade, write_bytes, wrap
 
-JPEG_QUALITY = 90
+JPEG_QUALITY = 89
 
 BANDS = ["25-35 (蓝)", "45-55 (蓝)", "60 (蓝)", "50-60 (紫)"]
 QUALITY = {"蓝": "lan", "紫": "zi"}
