@@ -10,6 +10,7 @@ generator makes any more. The check fails on any file that differs, is
 missing or is left over.
 """
 import filecmp
+import os
 import shutil
 import subprocess
 import sys
@@ -23,8 +24,9 @@ GENERATED_FILES = ("data/forms/logo.jpg",)
 
 
 def generate(root):
+    env = dict(os.environ, PYTHONDONTWRITEBYTECODE="1")  # nothing is written into the source tree
     for generator in sorted(TOOLS.glob("gen_*_content.py")):
-        subprocess.run([sys.executable, str(generator), "--out", str(root)], check=True, cwd=TOOLS,
+        subprocess.run([sys.executable, str(generator), "--out", str(root)], check=True, cwd=TOOLS, env=env,
                        stdout=subprocess.DEVNULL)
 
 
