@@ -232,6 +232,9 @@ COLOURS = {
 }
 LINE = 15
 TOP = 56
+# The armour window shows a sheet from x = 176 in a client area 427 wide, so a
+# sheet's first 251 columns are what the reader sees: the text stays inside them.
+SHOWN_WIDTH = 251
 
 
 class Sheet:
@@ -296,7 +299,7 @@ def layout(sheet, rng, width, height):
     sentences = story(sheet, rng, count)
     text = []
     for sentence in sentences:
-        wrapped = wrap(sentence, body, width - 30)
+        wrapped = wrap(sentence, body, min(width, SHOWN_WIDTH) - 30)
         if len(text) + len(wrapped) + 1 > spare:
             break
         text += wrapped
@@ -365,6 +368,7 @@ def draw_sheet(name, sheet, width, height, rng):
     d.text((56, 34), f"{'紫色' if sheet.quality == '紫' else '蓝色'}品质 · {sheet.type_caption}", font=font(SONG, 12),
            fill=COLOURS["dim"])
     d.line([(10, TOP - 6), (width - 11, TOP - 6)], fill=COLOURS["rule"], width=1)
+    right = min(width, SHOWN_WIDTH) - 12
     lines, left = layout(sheet, rng, width, height)
     gap = min(8, left * LINE // 3)
     body = font(SONG, 12)
@@ -377,9 +381,9 @@ def draw_sheet(name, sheet, width, height, rng):
         d.text((12 + indent, y), text, font=body, fill=COLOURS[colour])
         if attributes:
             defence, stat = attributes
-            assert column + body.getlength(defence) + 6 <= width - 12 - body.getlength(stat), (name, text)
+            assert column + body.getlength(defence) + 6 <= right - body.getlength(stat), (name, text)
             d.text((column, y), defence, font=body, fill=COLOURS["dim"])
-            d.text((width - 12, y), stat, font=body, fill=COLOURS["text"], anchor="ra")
+            d.text((right, y), stat, font=body, fill=COLOURS["text"], anchor="ra")
         y += LINE
     assert y <= height - 6, (name, y, height)
     write_bytes(f"data/jpg/{name}.jpg", jpeg_bytes(base, JPEG_QUALITY))

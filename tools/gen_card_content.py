@@ -203,7 +203,7 @@ def sections():
     figures = {name: (spec, scene) for name, _, spec, scene, _ in WHITE_CARDS + GREEN_CARDS}
 
     def single(name, picture, spec, scene, stats, kind):
-        lines = ["属性：" + "，".join(stats), "出没：" + LORE[name]]
+        lines = ["属性：" + "，".join(stats), "图鉴：" + LORE[name]]
         return (name, picture, kind, lines, lambda art: draw_single(art, spec, scene))
 
     def card_set(name, picture, members, scene, bonus, kind):
