@@ -461,6 +461,22 @@ def wolf(m, x, y, s=1.0):
         m.line([(x + dx * s, y), (x + dx * s, y + 3 * s)], INK, 1, 0.1)
 
 
+def camel(m, x, y, s=1.0):
+    c = (196, 150, 96)
+    m.oval(x, y - 6 * s, 6 * s, 3.2 * s, c, bumps=0.05)
+    m.oval(x - 1.5 * s, y - 9 * s, 2.2 * s, 2 * s, c, bumps=0.05)  # the hump
+    m.line([(x + 5 * s, y - 7 * s), (x + 8 * s, y - 12 * s), (x + 10 * s, y - 12 * s)], c, 2, 0.1)
+    for dx in (-4, -2, 3, 5):
+        m.line([(x + dx * s, y - 4 * s), (x + dx * s, y)], INK, 1, 0.1)
+
+
+def cart(m, x, y):
+    m.d.rectangle([x - 6, y - 6, x + 6, y - 2], fill=shade(WOOD, 20), outline=INK)
+    m.poly([(x - 6, y - 6), (x - 2, y - 11), (x + 6, y - 11), (x + 6, y - 6)], (220, 210, 180))
+    for dx in (-4, 4):
+        m.d.ellipse([x + dx - 2.5, y - 3, x + dx + 2.5, y + 2], outline=INK, fill=WOOD)
+
+
 def boat(m, x, y, sail=True):
     m.poly([(x - 6, y - 2), (x + 6, y - 2), (x + 4, y + 1), (x - 4, y + 1)], WOOD)
     if sail:
@@ -877,7 +893,14 @@ def desert_fort(m):
         m.d.rectangle([x, y0 - 3, x + 3, y0], fill=(214, 184, 130), outline=INK)
     m.d.chord([56, 70, 68, 96], 180, 360, fill=(80, 56, 40), outline=INK)
     m.d.rectangle([56, 82, 68, 88], fill=(80, 56, 40))
+    m.d.rectangle([58, 36, 66, 44], fill=(214, 184, 130), outline=INK)  # the gate's watch room
+    m.line([(62, 36), (62, 26)], INK)
+    m.poly([(62, 26), (72, 29), (62, 32)], RED)
     beacon(m, 110, 70)
+    beacon(m, 14, 76)
+    road(m, [(62, H), (62, 90)], (170, 130, 80))
+    for k, x in enumerate((20, 30, 40)):  # a caravan on its way in
+        camel(m, x, 112 - k * 3)
     set_route(m, [(62, H - 3), (62, 100), (62, 88)])
 
 
@@ -907,7 +930,11 @@ def old_city(m):
             m.line([a, (mx - 6 + m.r(0, 4), my + (0 if a[1] == b[1] else -6))], (150, 110, 70), 3, 0.8)
             m.line([(mx + 6, my + (0 if a[1] == b[1] else 6)), b], (150, 110, 70), 3, 0.8)
     ruin_wall(m, 52, 86, 20, 20, (210, 176, 126))
+    pagoda(m, 30, 72, 12, 2, (210, 176, 126), (150, 110, 80))  # the stupa of the old temple
+    for x, y in ((80, 52), (96, 70), (24, 96)):
+        m.d.rectangle([x - 5, y - 5, x + 5, y + 2], fill=(200, 166, 116), outline=INK)  # roofless houses
     rubble(m, 16, (14, 40, 110, 112), (200, 166, 116))
+    trees(m, 2, (96, 96, 112, 112), "palm", 0.8)
     set_route(m, [(62, H - 3), (62, 112), (62, 96), (62, 84)])
 
 
@@ -1063,10 +1090,12 @@ def snow_peaks(m):
 def north_road(m):
     tufts(m, 24, (0, 34, W, H), (150, 160, 90))
     road(m, [(0, 120), (30, 100), (46, 76), (80, 60), (W, 34)], (160, 120, 80))
+    range_of_peaks(m, -6, W + 6, 52, 5, 12, 20, (160, 150, 120))
     beacon(m, 22, 76)
     beacon(m, 100, 90)
-    for x, y in ((60, 100), (70, 104)):
-        m.line([(x, y), (x + 6, y - 2)], INK, 2, 0.2)  # a cart's ruts
+    cart(m, 62, 70)
+    tent(m, 100, 112, 12, (214, 200, 170), RED)  # the post house
+    trees(m, 4, (4, 100, 40, 124), "dead", 0.8)
     set_route(m, [(4, 118), (30, 100), (46, 76), (80, 60), (116, 40)])
 
 
