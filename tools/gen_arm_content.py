@@ -11,11 +11,9 @@ shows the set's level, type and every use its keys give it, each piece of the
 set with its own attributes, the bonuses by the number of pieces worn and as
 many whole sentences of the set's story as its height leaves room for.
 """
-import math
-
 from PIL import Image, ImageDraw
 
-from gen_common import HEI, SONG, Pen, font, jpeg_bytes, mix, out_root, paper, seeded, shade, write_bytes, wrap
+from gen_common import HEI, SONG, Pen, font, jpeg_bytes, out_root, paper, seeded, shade, write_bytes, wrap
 
 JPEG_QUALITY = 89
 

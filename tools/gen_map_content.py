@@ -9,7 +9,7 @@ supply points, and the place's name on a scroll at the top.
 """
 import math
 
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageDraw
 
 from gen_common import (SONG, Pen, after_jfif, font, gbk_text, jpeg_bytes, paper, seeded, segment, shade,
                         write_bytes, write_text)
