@@ -446,11 +446,13 @@ def humanoid(art, spec, cx, base, s):
             art.oval(cx + side * 34 * s, neck + 8 * s, 26 * s, 14 * s, (230, 240, 250), (150, 170, 200), 1)
     if spec.get("cape"):
         art.poly([(cx - 22 * s, neck), (cx - 48 * s, base), (cx + 48 * s, base), (cx + 22 * s, neck)], (70, 20, 40))
-    for tail in range(spec.get("tails", 0)):
-        a = math.pi * (0.15 + 0.7 * tail / max(1, spec["tails"] - 1))
-        ex, ey = cx + math.cos(a + math.pi / 2) * 60 * s, hip - math.sin(a) * 30 * s
-        art.poly([(cx - 4 * s, hip), (ex - 8 * s, ey - 6 * s), (ex, ey - 14 * s), (ex + 8 * s, ey), (cx + 4 * s, hip + 6 * s)],
-                 spec.get("hair", (230, 150, 70)))
+    fur = spec.get("hair", (230, 150, 70))
+    for tail in range(spec.get("tails", 0)):  # fanned out on both sides of the skirt, the tips pale
+        side, row = (-1 if tail % 2 == 0 else 1), tail // 2
+        ex, ey = cx + side * (46 + 10 * row) * s, hip + (34 - 16 * row) * s
+        art.poly([(cx - 5 * s, hip - 4 * s), (ex - side * 4 * s, ey - 14 * s), (ex + side * 10 * s, ey - 6 * s),
+                  (ex + side * 4 * s, ey + 6 * s), (cx + 5 * s, hip + 8 * s)], fur)
+        art.oval(ex + side * 5 * s, ey - 3 * s, 5 * s, 5 * s, shade(fur, 60), INK, 1)
     # legs
     if spec.get("skeleton") and not spec.get("robe"):
         for side in (-1, 1):
