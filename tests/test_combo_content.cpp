@@ -5,6 +5,7 @@
 #include "test_support.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -90,17 +91,23 @@ void ComboContentTest::comboTable() {
 void ComboContentTest::comboFactsAcrossTables() {
     int combos = 0, videos = 0, emptyAuthors = 0, longestAttack = 0;
     QList<QByteArray> linesWithoutEquals;
+    QSet<QByteArray> timings, attacks;
     for (const QByteArray& name : kTables) {
         for (const auto& section : Sections(Resource(name))) {
             ++combos;
             const QList<KeyLine>& keys = section.second;
             if (!keys[0].hasEquals) linesWithoutEquals.append(name + ':' + keys[0].key);
             longestAttack = qMax(longestAttack, static_cast<int>(keys[1].value.size()));
+            timings.insert(keys[0].hasEquals ? keys[0].value : keys[0].key);
+            attacks.insert(keys[1].value);
             if (keys[2].value.isEmpty()) ++emptyAuthors;
             if (!keys[3].value.isEmpty()) ++videos;
         }
     }
     QCOMPARE(combos, 36);
+    // Every combo is one of its own: its own situation and its own order of moves.
+    QCOMPARE(timings.size(), 36);
+    QCOMPARE(attacks.size(), 36);
     QCOMPARE(videos, 2);
     QCOMPARE(longestAttack, 215);
     QVERIFY(emptyAuthors > 0);

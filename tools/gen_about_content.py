@@ -1,11 +1,8 @@
 #!/usr/bin/python3
 """Writes the about tab's content: the what's-new text and the site logo."""
-from pathlib import Path
+from PIL import Image, ImageDraw
 
-from PIL import Image, ImageDraw, ImageFont
-
-ROOT = Path(__file__).resolve().parent.parent
-FONT = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"
+from gen_common import HEI, font, jpeg_bytes, write_bytes, write_text
 
 WHATNEWS = [
     "V1.0 (2012.09.29)",
@@ -20,8 +17,7 @@ WHATNEWS = [
 
 
 def write_whatnews():
-    text = "\r\n".join(WHATNEWS).encode("gbk")
-    (ROOT / "data/txt/WHATNEWS.txt").write_bytes(text)
+    write_text("data/txt/WHATNEWS.txt", WHATNEWS, False)
 
 
 def write_logo():
@@ -31,11 +27,11 @@ def write_logo():
         shade = 40 + y
         draw.line([(0, y), (199, y)], fill=(20, shade // 2 + 20, shade + 40))
     draw.rectangle([3, 3, 196, 93], outline=(212, 175, 55), width=2)
-    big = ImageFont.truetype(FONT, 30)
-    small = ImageFont.truetype(FONT, 14)
+    big = font(HEI, 30)
+    small = font(HEI, 14)
     draw.text((100, 38), "Quorvane", font=big, fill=(250, 230, 160), anchor="mm")
     draw.text((100, 72), "Telbrisk专区", font=small, fill=(255, 255, 255), anchor="mm")
-    img.save(ROOT / "data/forms/logo.jpg", "JPEG", quality=90, progressive=False, subsampling=0)
+    write_bytes("data/forms/logo.jpg", jpeg_bytes(img, 90))
 
 
 if __name__ == "__main__":

@@ -6,16 +6,16 @@ Tables: GBK, CR LF, the four level bands in order, one to three empty lines
 between bands, one value per file with a trailing blank. Each table's size in
 bytes is fixed; the blank lines and the final line break make up the
 difference. Pictures: baseline JPEG, no chroma subsampling, 218..270 wide and
-200..623 tall, heights spread over the window's four height bands.
+200..623 tall, heights spread over the window's four height bands. A sheet
+shows the set's level, type and every use its keys give it, each piece of the
+set with its own attributes, the bonuses by the number of pieces worn and as
+many whole sentences of the set's story as its height leaves room for.
 """
-import random
-from pathlib import Path
+from PIL import Image, ImageDraw
 
-from PIL import Image, ImageDraw, ImageFont
+from gen_common import HEI, SONG, Pen, font, jpeg_bytes, out_root, paper, seeded, shade, write_bytes, wrap
 
-ROOT = Path(__file__).resolve().parent.parent
-SONG = "/usr/share/fonts/truetype/arphic/uming.ttc"
-HEI = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"
+JPEG_QUALITY = 89
 
 BANDS = ["25-35 (蓝)", "45-55 (蓝)", "60 (蓝)", "50-60 (紫)"]
 QUALITY = {"蓝": "lan", "紫": "zi"}
@@ -176,11 +176,11 @@ def write_tables():
         sections = [[Set(caption, material, band, row) for row in band_rows]
                     for band, band_rows in enumerate(rows)]
         data = fit_table(sections, blank_row, final_break, target)
-        (ROOT / f"data/ini/ARM_{material.upper()}JIA.ini").write_bytes(data)
+        write_bytes(f"data/ini/ARM_{material.upper()}JIA.ini", data)
         for sets in sections:
             assert len({s.key for s in sets}) == len(sets), "keys repeat in a band"
             for s in sets:
-                sheets.setdefault(s.value.upper(), s)
+                sheets.setdefault(s.value.upper(), []).append(s)
     return sheets
 
 
@@ -191,71 +191,200 @@ PIECES = {
     "皮甲": ["皮帽", "皮肩", "皮衣", "皮手", "皮裤", "皮靴", "皮带", "皮囊"],
     "布甲": ["头冠", "云肩", "法袍", "袖袍", "长裙", "布鞋", "丝绦", "披帛"],
 }
-STATS = ["体质", "力量", "敏捷", "智力", "精神", "耐力", "命中", "闪避", "暴击", "格挡"]
+# Each type's own attributes; every piece carries its defence and one of them.
+STATS = {
+    "板甲": ["体质", "力量", "格挡", "生命上限"], "重甲": ["体质", "力量", "耐力", "生命上限"],
+    "轻甲": ["敏捷", "暴击", "闪避", "命中"], "皮甲": ["精神", "敏捷", "法力上限", "闪避"],
+    "布甲": ["智力", "精神", "法力上限", "法力恢复"],
+}
 BONUS = {
     "PVE": ["对怪物伤害", "经验获得", "生命恢复", "物品掉落率"],
     "PVP": ["韧性", "对玩家伤害", "受玩家伤害减免", "控制抵抗"],
     "战场": ["战场伤害", "荣誉获得", "战场生命上限", "攻城伤害"],
     "通用": ["生命上限", "内力上限", "攻击力", "防御力"],
 }
-LORE = [
-    "相传为古时名匠所铸，", "历经百炼方成一套，", "集齐全套者威名远扬，",
-    "唯有勇者方能驾驭，", "其纹饰暗合星宿之数，", "穿戴者气血自生，",
-    "于战阵之中屡建奇功，", "江湖中人多有传闻，", "此甲轻重得宜，",
-    "每逢月圆隐有光华，", "非百战老将不可得，", "传承至今已逾百年。",
-]
-COLOURS = {
-    "bg": (18, 20, 28), "frame": (176, 142, 72), "rule": (84, 74, 52),
-    "蓝": (96, 160, 255), "紫": (190, 112, 255), "text": (214, 214, 206),
-    "dim": (150, 150, 142), "green": (112, 214, 112), "gold": (232, 200, 120),
+SMITHS = ["铸甲名匠欧冶子", "墨家机关师", "西域的胡商工匠", "皇家尚方署的老匠人", "瓦岗军中的铁匠铺", "圣山的苦修士",
+          "扬州城的织造坊", "铁勒王庭的皮匠"]
+MATERIAL = {
+    "板甲": ["通体以百炼精钢锻成，甲片层层相扣，刀剑难入。", "甲身由整块钢板打成，正面足以硬接重击。"],
+    "重甲": ["甲叶厚重，以铜钉铆合，披挂后如铁塔一般。", "内衬牛皮，外覆铁鳞，防御极高但略显笨重。"],
+    "轻甲": ["以细密的鳞片编缀而成，轻便不碍身法。", "甲片薄如蝉翼，穿在身上几乎感觉不到重量。"],
+    "皮甲": ["选用上等兽皮鞣制，柔韧耐磨，行动自如。", "皮料经药水浸泡七日，穿戴者气血流转更顺。"],
+    "布甲": ["以天蚕丝织就，袍上绣满符文，能聚拢灵气。", "衣料轻软如云，袖口暗藏护身法阵。"],
 }
+PURPOSE = {
+    "PVE": "在副本里顶住首领的重击时，这套装备最为可靠。",
+    "PVP": "与人交手时韧性极佳，不易被控制技能打断。",
+    "战场": "战场上穿着它冲锋陷阵，荣誉来得更快。",
+    "通用": "各职业都能穿戴，是{level}级前后最常见的过渡套装。",
+}
+WHERE = [(20, "新手村的杂货商处即可买到"), (35, "瓦岗、中原和扬州一带的首领掉落"),
+         (50, "雁门关塞与铁勒大草原的首领掉落"), (55, "敦煌西域与圣域的首领掉落"), (99, "天界大魔国的首领掉落")]
+PALETTES = [((150, 160, 176), (70, 80, 100)), ((176, 140, 80), (96, 70, 36)), ((120, 150, 120), (50, 80, 56)),
+            ((170, 90, 80), (90, 40, 36)), ((120, 130, 170), (50, 56, 100)), ((200, 190, 160), (110, 96, 70)),
+            ((110, 110, 120), (40, 40, 50)), ((160, 120, 160), (80, 50, 90))]
+COLOURS = {
+    "bg": (20, 22, 30), "frame": (176, 142, 72), "rule": (96, 84, 58),
+    "蓝": (96, 160, 255), "紫": (190, 112, 255), "text": (220, 218, 206),
+    "dim": (160, 158, 146), "green": (112, 214, 112), "gold": (232, 200, 120),
+}
+LINE = 15
+TOP = 56
+# The armour window shows a sheet from x = 176 in a client area 427 wide, so a
+# sheet's first 251 columns are what the reader sees: the text stays inside them.
+SHOWN_WIDTH = 251
+
+
+class Sheet:
+    """What one armour sheet shows, read from the table's keys that name it."""
+
+    def __init__(self, name, type_caption, quality, level, uses):
+        self.name, self.type_caption, self.quality, self.level, self.uses = name, type_caption, quality, level, uses
+
+    @classmethod
+    def of(cls, sets):
+        first = sets[0]
+        uses = list(dict.fromkeys(s.use for s in sets))
+        return cls(first.name, first.type_caption, first.quality, first.level, uses)
 
 
 def bonus_kind(use):
     return next((u for u in ("PVE", "PVP", "战场") if use.endswith(u)), "通用")
 
 
-def sheet_lines(name, type_caption, quality, level, use, rng, height):
-    """The sheet's lines as (text, colour, indent): the pieces and their bonuses
-    first, then the pieces' own attributes and a note as far as the height allows."""
-    budget = (height - 58) // 16
-    count = max(3, min(8, (budget - 3) // 2))
+def story(sheet, rng, pieces):
+    """The set's story: whole sentences, in this order."""
+    kind = bonus_kind(sheet.uses[0])
+    where = next(text for level, text in WHERE if sheet.level <= level)
+    sentences = [f"{sheet.name}套装相传出自{rng.choice(SMITHS)}之手。", rng.choice(MATERIAL[sheet.type_caption]),
+                 PURPOSE[kind].format(level=sheet.level)]
+    if sheet.quality == "紫":
+        sentences.append("紫色品质的部件只在困难难度的幻境关卡中才会掉落。")
+    else:
+        sentences.append(f"部件由{where}，也可用军需令向军需官兑换。")
+    sentences.append(f"集齐{pieces}件即可激活全部套装属性，建议先凑齐两件。")
+    return sentences
+
+
+def piece_line(rng, sheet, piece):
+    quality = 1.35 if sheet.quality == "紫" else 1.0
+    defence = int((sheet.level * 1.6 + rng.randint(4, 12)) * quality)
+    stat = rng.choice(STATS[sheet.type_caption])
+    value = int((sheet.level / 5 + rng.randint(2, 6)) * quality)
+    if stat in ("生命上限", "法力上限"):
+        value *= 12
+    return f"{sheet.name}{piece}", f"防御+{defence}", f"{stat}+{value}"
+
+
+def layout(sheet, rng, width, height):
+    """The sheet's lines as (text, colour, indent, gap before): every piece of the
+    set with its attributes, the bonuses, then whole sentences of the story as far
+    as the height allows."""
+    budget = (height - TOP - 8) // LINE
+    count = max(3, min(8, (budget - 5) // 2))
     spare = budget - (3 + 2 * count)
-    gap = [("", None, 0)] if spare >= 2 else []
-    spare -= 2 * len(gap)
-    lines = [(f"需要等级：{level}", "text", 0), (f"类型：{type_caption}  用途：{use}", "text", 0)]
-    lines += gap + [(f"【套装部件】 {count}件", "gold", 0)]
-    for piece in PIECES[type_caption][:count]:
-        lines.append((f"{name}{piece}", quality, 6))
-        if spare > 0:
-            a, b = rng.sample(STATS, 2)
-            lines.append((f"{a}+{rng.randint(4, 24)}  {b}+{rng.randint(4, 24)}", "dim", 18))
-            spare -= 1
-    lines += gap + [("【套装属性】", "gold", 0)]
-    kinds = BONUS[bonus_kind(use)] + BONUS["通用"]
+    lines = [(f"需要等级：{sheet.level}    类型：{sheet.type_caption}", "text", 0),
+             ("用途：" + "、".join(sheet.uses), "text", 0),
+             (f"【套装部件】（{count}件）", "gold", 0)]
+    for piece in PIECES[sheet.type_caption][:count]:
+        name, defence, stat = piece_line(rng, sheet, piece)
+        lines.append((name, sheet.quality, 6, defence, stat))
+    lines.append(("【套装属性】", "gold", 0))
+    kinds = BONUS[bonus_kind(sheet.uses[0])] + BONUS["通用"]
     for pieces in range(2, count + 1):
         lines.append((f"({pieces})件：{kinds[pieces % len(kinds)]}+{rng.randint(2, 12) * pieces}", "green", 6))
-    if spare >= 3:
-        lines += [("", None, 0), ("【说明】", "gold", 0)]
-        lines += [(text, "dim", 6) for text in rng.sample(LORE, min(spare - 2, len(LORE)))]
-    return lines
+    body = font(SONG, 12)
+    sentences = story(sheet, rng, count)
+    text = []
+    for sentence in sentences:
+        wrapped = wrap(sentence, body, min(width, SHOWN_WIDTH) - 30)
+        if len(text) + len(wrapped) + 1 > spare:
+            break
+        text += wrapped
+    if text:
+        lines.append(("【说明】", "gold", 0))
+        lines += [(part, "dim", 6) for part in text]
+    assert len(lines) <= budget, (sheet.name, len(lines), budget)
+    return lines, budget - len(lines)
 
 
-def draw_sheet(path, name, type_caption, quality, level, use, width, height, rng):
-    img = Image.new("RGB", (width, height), COLOURS["bg"])
-    draw = ImageDraw.Draw(img)
-    draw.rectangle([0, 0, width - 1, height - 1], outline=COLOURS["frame"], width=2)
-    draw.rectangle([4, 4, width - 5, height - 5], outline=COLOURS["rule"], width=1)
-    title = ImageFont.truetype(HEI, 16)
-    body = ImageFont.truetype(SONG, 12, index=0)
-    draw.text((width // 2, 22), f"{name}套装", font=title, fill=COLOURS[quality], anchor="mm")
-    draw.line([(12, 38), (width - 13, 38)], fill=COLOURS["rule"], width=1)
-    y = 46
-    for text, colour, indent in sheet_lines(name, type_caption, quality, level, use, rng, height):
-        if text:
-            draw.text((12 + indent, y), text, font=body, fill=COLOURS[colour])
-        y += 16
-    img.save(path, "JPEG", quality=85, progressive=False, subsampling=0, optimize=True)
+def emblem(pen, sheet, x, y, size, palette):
+    """The set's chest piece, drawn in its colours inside a small frame."""
+    light, dark = palette
+    d = pen.d
+    d.rectangle([x, y, x + size, y + size], fill=(34, 36, 46), outline=COLOURS[sheet.quality])
+    cx, top, s = x + size / 2, y + 6, size / 40
+    kind = sheet.type_caption
+    body = [(cx - 10 * s, top + 4 * s), (cx - 13 * s, top + 28 * s), (cx, top + 32 * s), (cx + 13 * s, top + 28 * s),
+            (cx + 10 * s, top + 4 * s), (cx + 4 * s, top + 2 * s), (cx, top + 6 * s), (cx - 4 * s, top + 2 * s)]
+    if kind == "布甲":
+        body = [(cx - 8 * s, top + 2 * s), (cx - 15 * s, top + 33 * s), (cx + 15 * s, top + 33 * s), (cx + 8 * s, top + 2 * s),
+                (cx, top + 8 * s)]
+    pen.poly(body, light, dark, 1, 0.3)
+    if kind in ("板甲", "重甲"):
+        for side in (-1, 1):
+            pen.oval(cx + side * 13 * s, top + 6 * s, 6 * s, 4 * s, shade(light, 20), dark, 1, 0.05)
+        for k in range(3):
+            pen.line([(cx - 9 * s, top + (12 + k * 6) * s), (cx + 9 * s, top + (12 + k * 6) * s)], dark, 1, 0.2)
+        if kind == "重甲":
+            for k in range(4):
+                d.ellipse([cx - 1.2 * s - 6 * s + k * 4 * s, top + 9 * s, cx + 1.2 * s - 6 * s + k * 4 * s, top + 11.4 * s],
+                          fill=(230, 210, 120))
+    elif kind == "轻甲":
+        for row in range(5):
+            for k in range(4):
+                px, py = cx - 8 * s + k * 5 * s + (row % 2) * 2.5 * s, top + (9 + row * 4.5) * s
+                d.arc([px - 2.5 * s, py - 2 * s, px + 2.5 * s, py + 2 * s], 0, 180, fill=dark)
+    elif kind == "皮甲":
+        for k in range(4):
+            y0 = top + (10 + k * 5) * s
+            pen.line([(cx - 3 * s, y0), (cx + 3 * s, y0 + 3 * s)], (230, 210, 170), 1, 0.1)
+            pen.line([(cx + 3 * s, y0), (cx - 3 * s, y0 + 3 * s)], (230, 210, 170), 1, 0.1)
+    else:
+        for k in range(3):
+            pen.oval(cx, top + (14 + k * 6) * s, 2 * s, 2 * s, COLOURS["gold"], dark, 1, 0.05)
+    d.line([(cx - 10 * s, top + 26 * s), (cx + 10 * s, top + 26 * s)], fill=COLOURS["gold"], width=max(1, int(2 * s)))
+
+
+def draw_sheet(name, sheet, width, height, rng):
+    palette = PALETTES[rng.randrange(len(PALETTES))]
+    base = paper((width, height), COLOURS["bg"], rng, grain=18, blotches=24)
+    pen = Pen(base, rng, COLOURS["frame"], 1, 0.3)
+    d = pen.d
+    # a faint wash of the set's colour behind the title
+    mask = Image.new("L", (width, height), 0)
+    ImageDraw.Draw(mask).rectangle([0, 0, width, TOP], fill=70)
+    pen.wash(mask, palette[1], 8)
+    d = pen.d
+    d.rectangle([0, 0, width - 1, height - 1], outline=COLOURS["frame"], width=2)
+    d.rectangle([4, 4, width - 5, height - 5], outline=COLOURS["rule"], width=1)
+    for x, y in ((4, 4), (width - 5, 4), (4, height - 5), (width - 5, height - 5)):
+        d.rectangle([x - 2, y - 2, x + 2, y + 2], fill=COLOURS["frame"])
+    emblem(pen, sheet, 10, 9, 38, palette)
+    title = font(HEI, 16)
+    d.text((56, 14), f"{sheet.name}套装", font=title, fill=COLOURS[sheet.quality])
+    d.text((56, 34), f"{'紫色' if sheet.quality == '紫' else '蓝色'}品质 · {sheet.type_caption}", font=font(SONG, 12),
+           fill=COLOURS["dim"])
+    d.line([(10, TOP - 6), (width - 11, TOP - 6)], fill=COLOURS["rule"], width=1)
+    right = min(width, SHOWN_WIDTH) - 12
+    lines, left = layout(sheet, rng, width, height)
+    gap = min(8, left * LINE // 3)
+    body = font(SONG, 12)
+    # the pieces' attributes in two columns: defence after the longest name, the attribute flush right
+    column = 18 + max(body.getlength(line[0]) for line in lines if len(line) == 5) + 8
+    y = TOP
+    for text, colour, indent, *attributes in lines:
+        if colour == "gold" and y > TOP:
+            y += gap
+        d.text((12 + indent, y), text, font=body, fill=COLOURS[colour])
+        if attributes:
+            defence, stat = attributes
+            assert column + body.getlength(defence) + 6 <= right - body.getlength(stat), (name, text)
+            d.text((column, y), defence, font=body, fill=COLOURS["dim"])
+            d.text((right, y), stat, font=body, fill=COLOURS["text"], anchor="ra")
+        y += LINE
+    assert y <= height - 6, (name, y, height)
+    write_bytes(f"data/jpg/{name}.jpg", jpeg_bytes(base, JPEG_QUALITY))
 
 
 def sheet_size(name, rng):
@@ -266,20 +395,20 @@ def sheet_size(name, rng):
 
 
 def write_pictures(sheets):
-    folder = ROOT / "data/jpg"
+    folder = out_root() / "data/jpg"
     for old in folder.glob("*.jpg"):
         if old.name.split("_")[0] in ("BAN", "ZHONG", "QING", "PI", "BU"):
             old.unlink()
-    rng = random.Random(1107)
-    entries = [(n, s.name, s.type_caption, s.quality, s.level, s.use) for n, s in sheets.items()]
-    for name, *facts in entries + UNNAMED:
+    rng = seeded("arm-sheets")
+    entries = [(name, Sheet.of(sets)) for name, sets in sheets.items()]
+    entries += [(name, Sheet(set_name, caption, quality, level, [use]))
+                for name, set_name, caption, quality, level, use in UNNAMED]
+    for name, sheet in entries:
         width, height = sheet_size(name, rng)
-        draw_sheet(folder / f"{name}.jpg", *facts, width, height, rng)
+        draw_sheet(name, sheet, width, height, seeded("arm-sheet", name))
 
 
 if __name__ == "__main__":
-    (ROOT / "data/ini").mkdir(exist_ok=True)
-    (ROOT / "data/jpg").mkdir(exist_ok=True)
     named = write_tables()
     assert len(named) == 147, len(named)
     assert not {n for n, *_ in UNNAMED} & named.keys()

@@ -7,10 +7,8 @@ skills, notes) and the phrase tables, chosen by a generator seeded with the
 guide's name, so every run writes the same bytes.
 """
 import random
-from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent
-CRLF = "\r\n"
+from gen_common import CRLF, gbk_text, out_root, write_bytes
 
 # Index quirks the program must cope with, kept on purpose:
 # - the "普通关卡" line of [root] ends in CR CR LF;
@@ -364,6 +362,59 @@ def note_line(rng, area, place, level, skills, note, rare):
     return "".join(parts)
 
 
+# Where to stand, by the boss's first skill.
+POSITIONS = {
+    "aoe": "近战站在它身后偏左的位置，远程和治疗在十步外分散站开，谁都不要站在它的正前方。",
+    "charge": "远程和治疗不要和坦克站成一条直线，左右错开站，给冲锋留出一条空路。",
+    "smash": "坦克把它的正面转向空地，其他人站在侧后方，背后留出被击退的余地。",
+    "arrow": "近战贴身打，远程彼此隔开五步以上，不要让一轮箭雨同时射中几个人。",
+    "poison": "开打前看好地形，留出足够的空地来躲地上的毒液，坦克沿着场地边缘慢慢拉。",
+    "fire": "开打前看好地形，留出足够的空地来躲地上的火，坦克沿着场地边缘慢慢拉。",
+    "ice": "场地结冰后不好走位，开打前就站好各自的位置，尽量少走动。",
+    "pull": "所有人靠近场地中央站，免得被拉过去时撞进旁边的小怪堆里。",
+    "fear": "所有人靠近场地中央站，恐惧时乱跑也不会跑进旁边的小怪堆里。",
+    "stun": "近战两两错开站，治疗站在所有人都够得着的位置，被控的人马上能被照顾到。",
+    "summon": "坦克把首领拉到场地一角，小怪出来时全队往首领身边收，方便集中清理。",
+    "heal": "坦克把首领拉到场地中间，让它退到边缘回血时要走很远的路，来得及打断。",
+    "shield": "坦克稳住正面，输出全部绕到它的背后或侧面，不要在正面挤成一团。",
+    "clone": "全队站得紧凑一些，它隐身或分身时大家都看得见彼此，不会被各个击破。",
+    "drain": "被吸血的人要能马上跑开，所以每个人身后都要留出十步以上的空地。",
+    "enrage": "前期站位随意，但要给狂暴阶段留好退路，治疗离坦克不要超过十五步。",
+}
+# What the fight turns on, by the boss's last skill.
+PHASES = {
+    "enrage": "血量降到三成以下它会狂暴，这时治疗全力刷坦克，输出把留着的爆发技能全部交出来，尽快结束战斗。",
+    "summon": "每当小怪出现，全队先停手清怪，清完再转回首领，不要两头都打，也不要让小怪贴着治疗。",
+    "heal": "它开始回血时第一时间打断，打断失败就集中爆发把血线压回去，不要让它回满。",
+    "shield": "护盾亮起时物理职业先退后，法系职业上前打盾，盾破后全队一起跟上输出。",
+    "clone": "分身出现后认准本体脚下的影子打，其余分身交给有范围技能的队员处理。",
+    "drain": "吸血阶段被点名的人马上往外跑，拉开十步距离吸取就会断开，治疗顺手把他的血抬起来。",
+}
+# What to bring, by the skills' kinds.
+SUPPLIES = {
+    "heal": "一名有打断技能的队员", "poison": "足够的解毒药", "fire": "火抗装备或药水",
+    "ice": "能驱散寒气的火属性技能", "summon": "至少一名群攻职业", "shield": "法系和物理输出各一两名",
+    "stun": "解除控制的药", "fear": "解除控制的药", "drain": "一名能持续回血的治疗",
+}
+TEMPOS = ["整场战斗节奏不快，稳住站位最要紧。", "输出跟得上的话，这一场两分钟以内就能结束。",
+          "别急着开爆发，等坦克拉稳仇恨再打。", "打到后面蓝量吃紧，治疗要提前喝药。"]
+
+
+def tactics(rng, boss, skills):
+    """The fight's plan: the opening, where to stand, what it turns on and how it ends."""
+    effects = [effect for _, effect in skills]
+    lines = ["打法：" + pick(rng, OPENINGS) + (POSITIONS[effects[0]] if effects else "")]
+    turning = next((e for e in reversed(effects) if e in PHASES), None)
+    if turning and len(skills) > 1:
+        lines.append(f"{boss}的关键在于{skills[effects.index(turning)][0]}：" + PHASES[turning])
+    supplies = list(dict.fromkeys(SUPPLIES[e] for e in effects if e in SUPPLIES))
+    if supplies:
+        lines.append("准备：队伍里最好带上" + "、".join(supplies) + "。" + pick(rng, TEMPOS) + pick(rng, CLOSINGS))
+    else:
+        lines[-1] += pick(rng, TEMPOS) + pick(rng, CLOSINGS)
+    return lines
+
+
 def guide_lines(key, area, place, boss, level, skills, note):
     rng = random.Random(key)
     title = pick(rng, TITLE_FORMS).format(place=place, boss=boss, level=level, area=area)
@@ -371,8 +422,7 @@ def guide_lines(key, area, place, boss, level, skills, note):
     lines += skill_lines(rng, boss, level, skills)
     if len(skills) > 1:
         lines.append(counters(rng, skills))
-    lines.append("打法：" + pick(rng, OPENINGS) + pick(rng, CLOSINGS))
-    return lines
+    return lines + tactics(rng, boss, skills)
 
 
 MUREN = [  # the trial corridor has no boss to speak of
@@ -474,26 +524,24 @@ def index_text():
 
 
 def write_guides():
-    out = ROOT / "data/txt"
-    for old in out.glob("BOSS_*.txt"):
+    for old in (out_root() / "data/txt").glob("BOSS_*.txt"):
         old.unlink()
     sizes = []
     for i, (key, lines) in enumerate(all_guides()):
         # Some texts end with a line break, some do not.
-        data = (CRLF.join(lines) + (CRLF if i % 3 == 0 else "")).encode("gbk")
-        (out / f"{key.upper()}.txt").write_bytes(data)
+        data = write_bytes(f"data/txt/{key.upper()}.txt", gbk_text(lines, i % 3 == 0))
         sizes.append((len(data), key))
     return sizes
 
 
 def main():
-    index = index_text()
-    (ROOT / "data/ini/BOSS.ini").write_bytes(index)
+    index = write_bytes("data/ini/BOSS.ini", index_text())
     sizes = write_guides()
     longest = max(len(line.split(b"=", 1)[1]) for line in index.split(b"\n") if b"=" in line)
     # The sizes the program's content is known by.
     assert min(sizes)[0] == 189 and max(sizes)[0] == 1877 and longest <= 380, (min(sizes), max(sizes), longest)
-    print(f"{len(sizes)} guides, {min(sizes)[0]}..{max(sizes)[0]} bytes; longest index value {longest} bytes")
+    print(f"{len(sizes)} guides, {min(sizes)[0]}..{max(sizes)[0]} bytes, {sum(n for n, _ in sizes)} in all; "
+          f"longest index value {longest} bytes")
 
 
 if __name__ == "__main__":

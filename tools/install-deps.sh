@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, running and testing need.
 # Only what is missing is installed; a machine that has everything is left alone.
 # libqt6gui6 carries the JPEG image plugin (imageformats/libqjpeg.so) that
-# decodes the content's pictures.
+# decodes the content's pictures. python3 and python3-pil run the content
+# generators (tools/gen_content.py).
 set -eu
 
 PACKAGES="
@@ -11,6 +12,7 @@ PACKAGES="
   libqt6gui6
   libcurl4-openssl-dev libcpp-httplib-dev
   xvfb xauth fonts-arphic-uming fonts-wqy-zenhei
+  python3 python3-pil
   clang libclang-rt-14-dev curl
 "
 
