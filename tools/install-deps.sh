@@ -10,7 +10,7 @@ PACKAGES="
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-image-formats-plugins libgl-dev
   libqt6gui6
   libcurl4-openssl-dev libcpp-httplib-dev
-  xvfb xauth fonts-arphic-uming fonts-wqy-zenhei
+  xvfb xauth openbox libxcb1-dev fonts-arphic-uming fonts-wqy-zenhei
   clang libclang-rt-14-dev curl
 "
 
