@@ -126,13 +126,14 @@ void Print(const char* key, const QRect& r) {
 }
 
 // Opens the card or the armour window from its tab and closes it again, three
-// times, printing where the main window's frame was before and after each.
+// times, printing where the main window's frame was before and after each,
+// and where that window's frame was.
 void OpenAndClose(TForm_Main& main, bool card) {
     Print("main", SettledFrame(&main));
     for (int round = 0; round < 3; ++round) {
         main.PageControl1->setCurrentWidget(card ? main.TabSheet_Card : main.TabSheet_arm);
         QWidget* window = card ? static_cast<QWidget*>(Form_Card) : static_cast<QWidget*>(Form_Arm);
-        SettledFrame(window);
+        Print("window", SettledFrame(window));
         WaitUnmapped(&main);
         window->close();
         Print("main", SettledFrame(&main));
@@ -257,6 +258,10 @@ private slots:
         const QList<QRect> frames = Rects(measures, "main");
         QCOMPARE(frames.size(), 4);
         for (const QRect& frame : frames) QCOMPARE(frame, frames.first());
+        // The card or armour window itself keeps its place from one showing to the next.
+        const QList<QRect> windows = Rects(measures, "window");
+        QCOMPARE(windows.size(), 3);
+        for (const QRect& frame : windows) QCOMPARE(frame, windows.first());
         QCOMPARE(measures.value("boxes"), "0");
     }
 
