@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QWindow>
 
 TForm_Main* Form_Main = nullptr;
 
@@ -181,4 +182,17 @@ void TForm_Main::PageControl1Change() {
         Btn_ShowArmForm->click();
     }
     doubleBuffered_ = PageControl1->currentWidget() == TabSheet_Map;
+}
+
+void TForm_Main::HideForSecondaryWindow() {
+    hiddenAt_ = geometry().topLeft();
+    hide();
+}
+
+// A window mapped again would be placed anew by the window manager, and a
+// move to where the widget believes it still is changes nothing: the native
+// window is given the client area's place before it is mapped.
+void TForm_Main::ShowWhereHidden() {
+    if (hiddenAt_ && windowHandle()) windowHandle()->setPosition(*hiddenAt_);
+    show();
 }

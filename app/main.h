@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include "settings.h"
 #include "ui_main.h"
@@ -81,6 +82,10 @@ public:
     // Card and armour-set windows.
     void Btn_ShowCardFormClick();
     void Btn_ShowArmFormClick();
+    // The card and armour windows hide this one while they are on show; it
+    // comes back exactly where it was hidden.
+    void HideForSecondaryWindow();
+    void ShowWhereHidden();
 
     // Online: status texts, update links, news page, workers.
     // Runs on the UI thread; workers reach these by a synchronous hand-over.
@@ -123,6 +128,7 @@ private:
 
     const AppSettings settings_;
     bool doubleBuffered_ = false;
+    std::optional<QPoint> hiddenAt_;
 };
 
 // The application's main window, set before its creation handler runs.

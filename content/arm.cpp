@@ -44,7 +44,7 @@ void FillWithGbk(QComboBox* combo, const QList<QByteArray>& lines) {
 
 }  // namespace
 
-TForm_Arm::TForm_Arm(QWidget* owner) : QWidget(owner) {
+TForm_Arm::TForm_Arm(QWidget* parent) : QWidget(parent) {
     setupUi(this);
     MakeFixedDialog(this, 427, 535);
     ApplyFormConventions(this);
@@ -146,14 +146,12 @@ void TForm_Arm::ShowPicture(const QByteArray& resName) {
 void TForm_Arm::FitClientHeight(int pictureHeight) { setFixedSize(width(), ClientHeightFor(pictureHeight)); }
 
 void TForm_Arm::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (event->spontaneous()) return;
-    // Placed over the centre of the main window when first shown.
-    if (!placed_ && Form_Main) {
-        move(Form_Main->frameGeometry().center() - rect().center());
+    if (!event->spontaneous()) {
+        if (!placed_) PlaceOverCentreOf(this, Form_Main);
         placed_ = true;
+        FormShow();
     }
-    FormShow();
+    QWidget::showEvent(event);
 }
 
 void TForm_Arm::closeEvent(QCloseEvent* event) {
@@ -167,12 +165,17 @@ void TForm_Arm::FormShow() { doubleBuffered_ = true; }
 
 void TForm_Arm::FormCloseQuery(bool& canClose) {
     doubleBuffered_ = false;
-    Form_Main->show();
+    Form_Main->ShowWhereHidden();
     canClose = true;
 }
 
 void TForm_Main::Btn_ShowArmFormClick() {
-    if (!Form_Arm) Form_Arm = new TForm_Arm(this);
+    if (!Form_Arm) {
+        // A window of its own, not a dialog of this one; it lives as long as this one.
+        Form_Arm = new TForm_Arm();
+        connect(this, &QObject::destroyed, Form_Arm, [arm = Form_Arm] { delete arm; });
+    }
+    // Shown before the main window hides, so that it is placed over it.
     Form_Arm->show();
-    hide();
+    HideForSecondaryWindow();
 }

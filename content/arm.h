@@ -17,7 +17,7 @@ class TForm_Arm : public QWidget, public Ui::TForm_Arm {
     Q_OBJECT
     Q_PROPERTY(bool DoubleBuffered READ DoubleBuffered)
 public:
-    explicit TForm_Arm(QWidget* owner);
+    explicit TForm_Arm(QWidget* parent = nullptr);
     ~TForm_Arm() override;
 
     bool DoubleBuffered() const { return doubleBuffered_; }

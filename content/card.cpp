@@ -10,7 +10,6 @@
 
 #include <QCloseEvent>
 #include <QFile>
-#include <QScreen>
 #include <QSignalBlocker>
 
 TForm_Card* Form_Card = nullptr;
@@ -103,21 +102,9 @@ bool TForm_Card::ShowCard() {
 }
 
 void TForm_Card::showEvent(QShowEvent* event) {
-    if (!placed_) PlaceOverMainWindow();
+    if (!placed_) PlaceOverCentreOf(this, Form_Main);
     placed_ = true;
     QWidget::showEvent(event);
-}
-
-void TForm_Card::PlaceOverMainWindow() {
-    const QRect main = Form_Main->frameGeometry();
-    // This window has no frame before its first showing: take the main window's.
-    const QSize frame = size() + main.size() - Form_Main->geometry().size();
-    QPoint topLeft = main.center() - QPoint(frame.width() / 2, frame.height() / 2);
-    // Its title bar stays on the screen.
-    const QRect screen = Form_Main->screen()->availableGeometry();
-    topLeft.setX(qMax(topLeft.x(), screen.left()));
-    topLeft.setY(qMax(topLeft.y(), screen.top()));
-    move(topLeft);
 }
 
 void TForm_Card::closeEvent(QCloseEvent* event) {
@@ -128,7 +115,7 @@ void TForm_Card::closeEvent(QCloseEvent* event) {
 }
 
 void TForm_Card::FormCloseQuery(bool& canClose) {
-    Form_Main->show();
+    Form_Main->ShowWhereHidden();
     canClose = true;
 }
 
@@ -140,5 +127,5 @@ void TForm_Main::Btn_ShowCardFormClick() {
     }
     // Shown before the main window hides, so that it is placed over it.
     Form_Card->show();
-    hide();
+    HideForSecondaryWindow();
 }

@@ -39,7 +39,6 @@ private:
     // the handler that started it.
     bool ShowCategory();
     bool ShowCard();
-    void PlaceOverMainWindow();
 
     bool placed_ = false;
 };

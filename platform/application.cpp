@@ -22,6 +22,7 @@ QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fbfcfe
 QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #cfdcee); }
 QPushButton:pressed { background: #c2d0e4; }
 QPushButton:disabled { color: #8a8f98; background: #eceff3; }
+#Form_Update QPushButton { padding: 0px; }
 QComboBox { background: white; border: 1px solid #8e9bb0; border-radius: 2px; padding: 1px 4px;
             selection-background-color: #3a6fc0; selection-color: white; }
 QComboBox QAbstractItemView { background: white; border: 1px solid #8e9bb0; outline: 0; }

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QVariant>
 
 namespace {
@@ -61,6 +62,17 @@ void MakeFixedDialog(QWidget* window, int clientWidth, int clientHeight) {
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     window->setFixedSize(clientWidth, clientHeight);
+}
+
+void PlaceOverCentreOf(QWidget* window, const QWidget* over) {
+    const QRect target = over->frameGeometry();
+    // The window has no frame before its first showing: take the other one's.
+    const QSize frame = window->size() + target.size() - over->geometry().size();
+    QPoint topLeft = target.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    const QRect screen = over->screen()->availableGeometry();
+    topLeft.setX(qMax(topLeft.x(), screen.left()));
+    topLeft.setY(qMax(topLeft.y(), screen.top()));
+    window->move(topLeft);
 }
 
 void AlignToRightEdge(QWidget* child) { new RightEdgeKeeper(child); }

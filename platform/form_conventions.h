@@ -17,5 +17,9 @@ void AlignToRightEdge(QWidget* child);
 // resized nor maximised, with a client area of the given size.
 void MakeFixedDialog(QWidget* window, int clientWidth, int clientHeight);
 
+// Moves a window not yet shown over the centre of another one, its title bar
+// kept on that window's screen.
+void PlaceOverCentreOf(QWidget* window, const QWidget* over);
+
 // Sizes a label to its caption again, after code changed the caption.
 void AutoSizeLabel(QWidget* label);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QScreen>
 #include <QSet>
 
 namespace {
@@ -113,8 +114,9 @@ private slots:
         QVERIFY(window.DoubleBuffered());
         QCOMPARE(window.windowTitle(), QStringLiteral("防具套装查询"));
         QCOMPARE(window.size(), QSize(427, 440));
-        // Over the main window's centre, give or take the frame's width.
-        QVERIFY((window.geometry().center() - main.frameGeometry().center()).manhattanLength() <= 8);
+        // A window of its own, as the card window is, not a dialog of the main window.
+        QVERIFY(!window.parentWidget());
+        QVERIFY(!window.windowHandle()->transientParent());
         QCOMPARE(window.Image_Arm->geometry(), QRect(176, 8, 236, 212));
         QCOMPARE(window.Combo_Arm_type->count(), 5);
         QCOMPARE(window.Combo_Arm_type->itemText(4), QStringLiteral("布甲"));
@@ -128,6 +130,29 @@ private slots:
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QCOMPARE(ini.readAll(), *resources::Find("ini", "arm_bujia"));
         QVERIFY(!QFile::exists(TempFile("tq_tools_arm.jpg")));
+    }
+
+    void placedOverTheMainWindowAtFirstShowing_data() {
+        QTest::addColumn<QPoint>("mainAt");
+        QTest::addColumn<bool>("centredVertically");
+        QTest::newRow("room above and below") << QPoint(90, 120) << true;
+        // Taller than the main window: its title bar stays on the screen.
+        QTest::newRow("main window at the top") << QPoint(60, 0) << false;
+    }
+
+    void placedOverTheMainWindowAtFirstShowing() {
+        QFETCH(QPoint, mainAt);
+        QFETCH(bool, centredVertically);
+        TForm_Main main(TestSettings(tmp_.path()));
+        main.move(mainAt);
+        main.show();
+        const QPoint mainCentre = main.frameGeometry().center();
+        const QRect window = OpenFromTab(main).frameGeometry();
+        QVERIFY2(qAbs(window.center().x() - mainCentre.x()) <= 1, qPrintable(QString::number(window.center().x())));
+        if (centredVertically)
+            QVERIFY(qAbs(window.center().y() - mainCentre.y()) <= 1);
+        else
+            QCOMPARE(window.top(), main.screen()->availableGeometry().top());
     }
 
     void tabOrderPutsTheLevelAfterTheList() {

@@ -3,7 +3,8 @@
 # Only what is missing is installed; a machine that has everything is left alone.
 # libqt6gui6 carries the JPEG image plugin (imageformats/libqjpeg.so) that
 # decodes the content's pictures. python3 and python3-pil run the content
-# generators (tools/gen_content.py).
+# generators (tools/gen_content.py). fonts-liberation2 draws "Arial" by its
+# metric twin Liberation Sans on every machine.
 set -eu
 
 PACKAGES="
@@ -11,7 +12,7 @@ PACKAGES="
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-image-formats-plugins libgl-dev
   libqt6gui6
   libcurl4-openssl-dev libcpp-httplib-dev
-  xvfb xauth fonts-arphic-uming fonts-wqy-zenhei
+  xvfb xauth openbox libxcb1-dev fonts-arphic-uming fonts-wqy-zenhei fonts-liberation2
   python3 python3-pil
   clang libclang-rt-14-dev curl
 "
