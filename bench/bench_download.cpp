@@ -113,6 +113,8 @@ bool RunThrottledPass(TForm_Update& window, SentPieces& sent) {
     QTimer poll;
     poll.setTimerType(Qt::PreciseTimer);
     QObject::connect(&poll, &QTimer::timeout, [&] {
+        // Until the download begins the label may still hold the last pass's count.
+        if (window.RE_Tips->toPlainText() != QStringLiteral("下载中...")) return;
         const qint64 count = window.Lab_Downloaded->text().toLongLong();
         if (count > 0 && (shown.empty() || shown.back().first != count)) shown.emplace_back(count, Clock::now());
     });
