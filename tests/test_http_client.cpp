@@ -430,8 +430,8 @@ void HttpClientTest::readTimeoutIsStrict() {
     QVERIFY(!http.Get(server.Url("/stall"), body));
     const qint64 elapsed = clock.elapsed();
     QCOMPARE(http.LastError(), Error::TimedOut);
-    // The wait is checked about once a second while nothing arrives.
-    QVERIFY2(elapsed >= kTimeoutMs && elapsed < Slack(2 * kTimeoutMs), qPrintable(QString::number(elapsed)));
+    // The wait is checked every 25 ms while nothing arrives.
+    QVERIFY2(elapsed >= kTimeoutMs && elapsed < kTimeoutMs + Slack(300), qPrintable(QString::number(elapsed)));
 }
 
 void HttpClientTest::steadyTrickleOutlastsTheTimeout() {
