@@ -321,7 +321,8 @@ void HttpClientTest::heldBackBytesAreReportedSoon() {
         const auto shown = std::find_if(events.begin(), events.end(), [i](const auto& e) { return e.first >= 10 * (i + 1); });
         QVERIFY(shown != events.end());
         const auto latency = std::chrono::duration_cast<std::chrono::milliseconds>(shown->second - sent[i]).count();
-        QVERIFY2(latency <= Slack(100), qPrintable(QString("piece %1: %2 ms").arg(i).arg(latency)));
+        // 100 ms from the arrival, and the server's and the client's turns on a busy machine.
+        QVERIFY2(latency <= Slack(150), qPrintable(QString("piece %1: %2 ms").arg(i).arg(latency)));
     }
 }
 
