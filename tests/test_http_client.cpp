@@ -265,7 +265,8 @@ void HttpClientTest::progressStep() {
         qint64 bytes;
         std::chrono::steady_clock::time_point at;
     };
-    std::vector<Event> progress;
+    // The request's start stands before the first event.
+    std::vector<Event> progress{{0, std::chrono::steady_clock::now()}};
     HttpClient http;
     http.SetProgressStep(kStep);
     http.SetReceiveBufferSize(64 * 1024);
@@ -274,11 +275,11 @@ void HttpClientTest::progressStep() {
     QVERIFY(http.Get(server.Url("/big"), body));
     QCOMPARE(body.size(), qsizetype(kLength));
     // A step apart, or held back for a while on a slow run; the whole body at the end.
-    QVERIFY(!progress.empty());
+    QVERIFY(progress.size() > 1);
     QCOMPARE(progress.back().bytes, qint64(kLength));
-    for (size_t i = 0; i + 1 < progress.size(); ++i) {
-        const bool stepApart = progress[i].bytes - (i ? progress[i - 1].bytes : 0) >= kStep;
-        const bool heldLong = i > 0 && progress[i].at - progress[i - 1].at >= 45ms;
+    for (size_t i = 1; i + 1 < progress.size(); ++i) {
+        const bool stepApart = progress[i].bytes - progress[i - 1].bytes >= kStep;
+        const bool heldLong = progress[i].at - progress[i - 1].at >= 45ms;
         QVERIFY2(stepApart || heldLong, qPrintable(QString::number(progress[i].bytes)));
     }
 }

@@ -375,15 +375,18 @@ void OnlineTest::unwritableProgramFolderFallsBackToTheTempFolder() {
     const QString news = server_->Url("/news.html");
     ServeNewer("newsurl=" + news.toLatin1() + "\r\n");
     StartWindow(folder);
-    QSignalSpy fired(window_->Timer_OpenNews, &QTimer::timeout);
     WaitForWorkers();
+    // The news timer runs; stopped here, it starts no web engine in this test
+    // (newsPageLoadsSilently shows the rest).
+    const bool newsTimerStarted = window_->Timer_OpenNews->isActive();
+    window_->Timer_OpenNews->stop();
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QTRY_COMPARE(Panel(0), kVersion + QStringLiteral(" 最新版:V1.1 (2024-05-01)"));
     QCOMPARE(version_.Hits(), 1);
     QCOMPARE(Links(kManual).size(), 1);
     QCOMPARE(Links(kAutomatic).size(), 1);
-    QVERIFY(fired.wait(3000));
     QCOMPARE(window_->NewsUrl, news);
+    QVERIFY(newsTimerStarted);
     QVERIFY(!QFile::exists(temp_->filePath("tmp/tqver.ini")));
     QCOMPARE(QFileInfo(folder + "/tqver.ini").isDir(), fault == "folder");
 }
