@@ -1,8 +1,10 @@
 // The update window's download of a 200 MB program from a loopback server,
 // against `curl -o /dev/null` on the same server in the same run, and the
-// download's peak memory above the idle program.
+// download's peak memory above the idle program. Then a throttled run: a
+// program served at 64 kB/s, and the time from each piece's hand-over to the
+// socket until Lab_Downloaded shows it.
 //
-//   bench_download [megabytes] [runs]
+//   bench_download [megabytes] [runs] [throttled seconds]
 #include "F_Update.h"
 #include "http_test_server.h"
 #include "main.h"
@@ -20,7 +22,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -90,6 +96,56 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+using Clock = std::chrono::steady_clock;
+
+// When each piece of the throttled program left the server: its end, in bytes.
+struct SentPieces {
+    std::mutex mutex;
+    std::vector<std::pair<qint64, Clock::time_point>> pieces;
+};
+
+constexpr int kThrottledPieceBytes = 1024;
+constexpr auto kThrottledPieceGap = std::chrono::microseconds(16000);  // 64 kB/s
+
+// One pass over the throttled program; prints how long each piece took to show.
+bool RunThrottledPass(TForm_Update& window, SentPieces& sent) {
+    std::vector<std::pair<qint64, Clock::time_point>> shown;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        // Until the download begins the label may still hold the last pass's count.
+        if (window.RE_Tips->toPlainText() != QStringLiteral("下载中...")) return;
+        const qint64 count = window.Lab_Downloaded->text().toLongLong();
+        if (count > 0 && (shown.empty() || shown.back().first != count)) shown.emplace_back(count, Clock::now());
+    });
+    poll.start(1);
+    bool done = false;
+    QEventLoop loop;
+    const auto tips = QObject::connect(window.RE_Tips, &QTextEdit::textChanged, &loop, [&] {
+        const QString tip = window.RE_Tips->toPlainText();
+        if (!tip.endsWith('!')) return;
+        done = tip == QStringLiteral("下载完成!");
+        loop.quit();
+    });
+    window.Btn_Start->click();
+    loop.exec();
+    QObject::disconnect(tips);
+    window.Timer1->stop();
+    if (!done) return false;
+    std::vector<double> latencies;
+    const std::lock_guard lock(sent.mutex);
+    for (const auto& [end, at] : sent.pieces) {
+        const auto first = std::find_if(shown.begin(), shown.end(), [end](const auto& s) { return s.first >= end; });
+        if (first != shown.end()) latencies.push_back(std::chrono::duration<double, std::milli>(first->second - at).count());
+    }
+    std::sort(latencies.begin(), latencies.end());
+    const auto at = [&latencies](double share) { return latencies[size_t(share * double(latencies.size() - 1))]; };
+    std::printf("throttled, 64 kB/s: %zu pieces of %d bytes shown in %zu steps; piece to Lab_Downloaded: "
+                "median %.1f ms, 90th percentile %.1f ms, longest %.1f ms\n",
+                latencies.size(), kThrottledPieceBytes, shown.size(), at(0.5), at(0.9), latencies.back());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +154,7 @@ int main(int argc, char** argv) {
     InitApplication(app);
     const qint64 megabytes = argc > 1 ? atoi(argv[1]) : 200;
     const int runs = argc > 2 ? atoi(argv[2]) : 3;
+    const int throttledSeconds = argc > 3 ? atoi(argv[3]) : 4;
     const qint64 size = megabytes * 1024 * 1024;
 
     // Each piece begins as a script, so that the download is a program for this machine.
@@ -111,8 +168,28 @@ int main(int argc, char** argv) {
                                  });
     });
     const QString fileUrl = server.Url("/big.exe");
+    const QString slowUrl = server.Url("/slow.exe");
+    const qint64 slowSize = qint64(throttledSeconds) * 64000 / kThrottledPieceBytes * kThrottledPieceBytes;
+    SentPieces sent;
+    server.server().Get("/slow.exe", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(size_t(slowSize), "application/octet-stream",
+                                 [&](size_t, size_t, httplib::DataSink& sink) {
+                                     const std::string piece(kThrottledPieceBytes, 's');
+                                     for (qint64 end = kThrottledPieceBytes; end <= slowSize; end += piece.size()) {
+                                         {
+                                             const std::lock_guard lock(sent.mutex);
+                                             sent.pieces.emplace_back(end, Clock::now());
+                                         }
+                                         if (!sink.write(piece.data(), piece.size())) return false;
+                                         std::this_thread::sleep_for(kThrottledPieceGap);
+                                     }
+                                     return true;
+                                 });
+    });
+    std::atomic<bool> throttled = false;
     server.server().Get("/ux_ver.ini", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content("[ver]\r\nver=1.1\r\nfileurl=" + fileUrl.toStdString() + "\r\n", "text/plain");
+        const QString url = throttled ? slowUrl : fileUrl;
+        res.set_content("[ver]\r\nver=1.1\r\nfileurl=" + url.toStdString() + "\r\n", "text/plain");
     });
     server.server().Get("/tq_ver.ini", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("[ver]\r\nver=1.0\r\n", "text/plain");
@@ -155,5 +232,11 @@ int main(int argc, char** argv) {
                 Median(curl) / Median(whole));
     std::printf("peak memory above the idle program: %.0f MB for a %.0f MB file (%.2f x)\n", Median(peak), mb,
                 Median(peak) / mb);
+    if (throttledSeconds <= 0) return 0;
+    throttled = true;
+    if (!RunThrottledPass(window, sent)) {
+        std::fprintf(stderr, "the throttled run did not complete\n");
+        return 1;
+    }
     return 0;
 }

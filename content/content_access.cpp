@@ -5,6 +5,12 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 bool WriteFailed(const QFile& file, QString* writeError) {
@@ -27,6 +33,30 @@ bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* write
     if (file.write(bytes) != bytes.size() || !file.flush()) return WriteFailed(file, writeError);
     file.close();
     if (file.error() != QFileDevice::NoError) return WriteFailed(file, writeError);
+    return true;
+}
+
+bool WriteNewFileBytes(const QString& path, const QByteArray& bytes, QString* writeError) {
+    const QByteArray local = QFile::encodeName(path);
+    const auto failed = [writeError](int error) {
+        if (writeError) *writeError = QString::fromLocal8Bit(std::strerror(error));
+        return false;
+    };
+    if (unlink(local.constData()) != 0 && errno != ENOENT) return failed(errno);
+    const int fd = open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return failed(errno);
+    int error = 0;
+    for (qsizetype written = 0; written < bytes.size() && error == 0;) {
+        const ssize_t n = write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n > 0) written += n;
+        else if (n == 0) error = EIO;
+        else if (errno != EINTR) error = errno;
+    }
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        unlink(local.constData());
+        return failed(error);
+    }
     return true;
 }
 

@@ -19,6 +19,13 @@ bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QStr
 // given. Never throws.
 bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* writeError = nullptr);
 
+// Writes bytes to a new file at path, readable and writable by its owner only:
+// whatever is at path (a link too) is removed first, and the file is created
+// there anew, never through a link. False, with the system's reason in
+// writeError when given, when either step fails; a file half written is
+// removed again. Never throws.
+bool WriteNewFileBytes(const QString& path, const QByteArray& bytes, QString* writeError = nullptr);
+
 // The lines of a text resource, without their line ends (CR, LF or CR LF); a
 // missing resource gives no lines.
 QList<QByteArray> LoadResText(const QByteArray& name, const QByteArray& kind);

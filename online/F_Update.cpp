@@ -27,8 +27,11 @@ namespace {
 const char kVersionIniName[] = "ux_ver.ini";
 const char kNewFileName[] = "ux_tools_new.exe";
 const char kHandOffIniName[] = "wbttoolsupdate.ini";
-// Each progress event is a synchronous hand-over: one per megabyte at most.
+// Each progress event is a synchronous hand-over: one per megabyte on a fast
+// link, and on a slow one 100 ms after bytes came at the latest.
 constexpr qint64 kProgressStepBytes = 1024 * 1024;
+// The longest program file taken.
+constexpr qint64 kMaxProgramBytes = qint64(512) << 20;
 constexpr long kReceiveBufferBytes = 512 * 1024;
 
 QString CheckingTip() { return QStringLiteral("检测新版中..."); }
@@ -121,7 +124,13 @@ void TDLThread::Execute() {
 }
 
 QString TDLThread::RunPass() {
-    ShowTip(CheckingTip());
+    // The figures of an earlier pass go, so that none is taken for this one's.
+    HandOver(*this, window_, [](TForm_Update& window) {
+        window.ShowTip(CheckingTip());
+        window.ProgressBar1->setValue(0);
+        for (QLabel* label : {window.Lab_FileSize, window.Lab_Downloaded, window.Lab_persent})
+            SetCaption(label, QString());
+    });
     CheckVersion();
     if (writeFailed_) return FailedTip();
     if (!VersionFetched) return TimedOutTip();
@@ -158,6 +167,7 @@ void TDLThread::DownloadNewVersion() {
         HttpClient http;
         // The flag cuts a stalled transfer too, which raises no progress event.
         http.SetStopFlag(&Aborted);
+        http.SetMaxBodySize(kMaxProgramBytes);
         http.SetReserveAnnouncedLength(true);
         http.SetProgressStep(kProgressStepBytes);
         http.SetReceiveBufferSize(kReceiveBufferBytes);
@@ -169,6 +179,8 @@ void TDLThread::DownloadNewVersion() {
                                   body.size() == FileSize;
         DownloadOk = completed || cutWhenWhole;
         if (!DownloadOk && Aborted) StopTransfer(http);
+        // A stop keeps the figures where they stood.
+        if (!DownloadOk && !Aborted) ShowReceived(body.size());
     }
     SizeOk = DownloadOk && FileSize != 0 && body.size() == FileSize;
     // An error page or a captive portal's login page of the announced length
@@ -217,13 +229,23 @@ void TDLThread::HttpWork(HttpClient& sender, qint64 received) {
                            QString::number(percent) + QStringLiteral("%....");
     // One hand-over for the four changes of the event.
     Synchronize([&] {
-        if (window_) {
-            window_->ProgressBar1->setValue(percent);
-            SetCaption(window_->Lab_persent, QString::number(percent) + QLatin1Char('%'));
-            SetCaption(window_->Lab_Downloaded, QString::number(received));
-        }
+        if (window_) ShowFigures(*window_, received, percent);
         if (main_) main_->SetStatusText(0, status);
     });
+    shownBytes_ = received;
+}
+
+void TDLThread::ShowFigures(TForm_Update& window, qint64 received, int percent) {
+    window.ProgressBar1->setValue(percent);
+    SetCaption(window.Lab_persent, QString::number(percent) + QLatin1Char('%'));
+    SetCaption(window.Lab_Downloaded, QString::number(received));
+}
+
+void TDLThread::ShowReceived(qint64 received) {
+    if (FileSize == 0 || received == shownBytes_) return;
+    const int percent = DownloadPercent(received, FileSize);
+    HandOver(*this, window_, [&](TForm_Update& window) { ShowFigures(window, received, percent); });
+    shownBytes_ = received;
 }
 
 void TDLThread::StopTransfer(HttpClient& sender) {

@@ -62,6 +62,10 @@ private:
     void DownloadNewVersion();
     void HttpWorkBegin(qint64 announced);
     void HttpWork(HttpClient& sender, qint64 received);
+    // The bytes that came before the server or the network cut a transfer,
+    // where no event showed them.
+    void ShowReceived(qint64 received);
+    static void ShowFigures(TForm_Update& window, qint64 received, int percent);
     // The stop's effect on the transfer, once: cut, status text, end request.
     void StopTransfer(HttpClient& sender);
     bool SaveNewVersion(const QByteArray& program);
@@ -79,6 +83,7 @@ private:
     // name the program: the pass ends as a failed download.
     bool writeFailed_ = false;
     bool stopShown_ = false;
+    qint64 shownBytes_ = 0;  // the count Lab_Downloaded shows
 };
 
 class TForm_Update : public QWidget, public Ui::TForm_Update {

@@ -7,6 +7,7 @@
 #include "qt_gbk.h"
 #include "version_text.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -14,8 +15,11 @@
 namespace {
 
 constexpr int kReadTimeoutMs = 5000;
+// The version INIs and the count are a few lines.
+constexpr qint64 kMaxReplyBytes = qint64(1) << 20;
 constexpr int kMaxTries = 2;
 constexpr quint32 kCounterRandomBound = 9999999;
+const QString kCopyName = QStringLiteral("tqver.ini");
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -24,12 +28,17 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
 bool FetchBody(const QString& url, QByteArray& body) {
     HttpClient http;
     http.SetReadTimeout(kReadTimeoutMs);
+    http.SetMaxBodySize(kMaxReplyBytes);
     return http.Get(url, body);
 }
 
 
 TThread_GetNew::TThread_GetNew(TForm_Main* form)
-    : form_(form), curVersion_(form->CurVersion), appDir_(form->AppDir), serverUrl_(form->ServerUrl) {}
+    : form_(form),
+      curVersion_(form->CurVersion),
+      appDir_(form->AppDir),
+      tempDir_(form->TempDir),
+      serverUrl_(form->ServerUrl) {}
 
 void TThread_GetNew::ShowStatus(const QString& text) {
     HandOver(*this, form_, [&text](TForm_Main& form) { form.SetStatusText(0, text); });
@@ -63,10 +72,15 @@ void TThread_GetNew::run() {
 void TThread_GetNew::FetchVersionInfo() {
     QByteArray body;
     if (!FetchBody(serverUrl_ + QStringLiteral("tq_ver.ini"), body)) return;
-    const QString copy = appDir_ + QStringLiteral("tqver.ini");
-    // A copy that cannot be written makes this a failed attempt, so that the
-    // check still comes to its end and starts the news timer.
-    if (!WriteFileBytes(copy, body)) return;
+    // The copy is made beside the program, or, where this user cannot write
+    // there (an installed program), in the private temp folder. One that
+    // cannot be made at all makes this a failed attempt, so that the check
+    // still comes to its end and starts the news timer.
+    QString copy = appDir_ + kCopyName;
+    if (!WriteNewFileBytes(copy, body)) {
+        copy = tempDir_ + kCopyName;
+        if (!QDir::isAbsolutePath(tempDir_) || !WriteNewFileBytes(copy, body)) return;
+    }
     ReadVersionIni(copy);
     HandOver(*this, form_, [this](TForm_Main& form) { form.NewsUrl = NewsUrl; });
     Fetched = true;

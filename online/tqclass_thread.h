@@ -15,7 +15,7 @@
 class TForm_Main;
 
 // One request as the version checks make it: a client of its own with a read
-// time-out of 5000 ms, freed after the GET.
+// time-out of 5000 ms and a body of 1 MiB at most, freed after the GET.
 bool FetchBody(const QString& url, QByteArray& body);
 
 class TThread_GetNew : public WorkerThread {
@@ -42,6 +42,7 @@ private:
     const QPointer<TForm_Main> form_;
     const double curVersion_;
     const QString appDir_;
+    const QString tempDir_;
     const QString serverUrl_;
 };
 

@@ -14,7 +14,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kQuietBeforeReport = std::chrono::milliseconds(100);
+// A byte held back by the progress step is reported this long after it came
+// at the latest, give or take one wait for the connection.
+constexpr auto kReportLatency = std::chrono::milliseconds(50);
+// The longest wait for the connection before the client looks at the stop
+// flag, the read time-out and the held-back bytes again.
+constexpr int kWaitMs = 25;
 
 void InitCurlOnce() {
     static std::once_flag once;
@@ -25,6 +30,11 @@ struct EasyHandleDeleter {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyHandleDeleter>;
+
+struct MultiHandleDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+using MultiHandle = std::unique_ptr<CURLM, MultiHandleDeleter>;
 
 // libcurl ends the headers at a line that starts with CR or LF, whatever follows.
 bool IsEndOfHeaders(const char* data, size_t length) {
@@ -70,8 +80,9 @@ void AdviseLargePages(char* data, qint64 length) {
 
 }  // namespace
 
-// The C entry points libcurl calls; each hands over to the client. They are
-// called on the thread inside Get, and no exception may leave them.
+// The C entry points libcurl calls, and the loop that drives the transfer;
+// each hands over to the client. They run on the thread inside Get, and no
+// exception may leave them.
 struct HttpClientCallbacks {
     static size_t Header(char* data, size_t size, size_t count, void* self) {
         auto* client = static_cast<HttpClient*>(self);
@@ -87,8 +98,29 @@ struct HttpClientCallbacks {
         return client->TakeBody(data, size * count) ? size * count : CURL_WRITEFUNC_ERROR;
     }
 
-    static int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        return static_cast<HttpClient*>(self)->KeepGoing() ? 0 : 1;
+    // libcurl's own loop waits up to a second for the connection; this one wakes
+    // every kWaitMs, so that a stop, a time-out or a held-back byte is seen soon.
+    static CURLcode Perform(HttpClient& client, CURLM* multi, CURL* curl) {
+        if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+        CURLcode code = CURLE_OK;
+        int running = 1;
+        while (running > 0) {
+            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+                code = CURLE_FAILED_INIT;
+                break;
+            }
+            // A failed check has set the error; the transfer is dropped as it stands.
+            if (running == 0 || !client.KeepGoing()) break;
+            if (curl_multi_poll(multi, nullptr, 0, kWaitMs, nullptr) != CURLM_OK) {
+                code = CURLE_FAILED_INIT;
+                break;
+            }
+        }
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued))
+            if (message->msg == CURLMSG_DONE) code = message->data.result;
+        curl_multi_remove_handle(multi, curl);
+        return code;
     }
 };
 
@@ -107,7 +139,8 @@ bool HttpClient::Get(const QString& url, QByteArray& body) {
     lastData_ = Clock::now();
 
     EasyHandle curl(curl_easy_init());
-    if (!curl) return Fail(Error::Failed);
+    const MultiHandle multi(curl_multi_init());
+    if (!curl || !multi) return Fail(Error::Failed);
     curl_ = curl.get();
     const QByteArray address = QUrl(url).toEncoded();
     CURL* c = curl.get();
@@ -120,12 +153,9 @@ bool HttpClient::Get(const QString& url, QByteArray& body) {
     curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &HttpClientCallbacks::Write);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &HttpClientCallbacks::Progress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     if (receiveBuffer_ > 0) curl_easy_setopt(c, CURLOPT_BUFFERSIZE, receiveBuffer_);
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = HttpClientCallbacks::Perform(*this, multi.get(), c);
     if (!brokenStatusLine_) curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status_);
     // The last bytes of a body without announced length may not be reported yet.
     if (code == CURLE_OK && error_ == Error::None && body.size() > reported_) {
@@ -161,6 +191,7 @@ bool HttpClient::AtEndOfHeaders() {
     curl_off_t announced = -1;
     curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     if (announced < 0) announced = 0;
+    if (announced > maxBody_) return Fail(Error::TooLarge);
     announced_ = announced;
     try {
         if (reserveAnnounced_ && announced > 0) {
@@ -175,17 +206,23 @@ bool HttpClient::AtEndOfHeaders() {
 }
 
 bool HttpClient::TakeBody(const char* data, size_t length) {
+    if (body_->size() + qint64(length) > maxBody_) {
+        body_->clear();
+        return Fail(Error::TooLarge);
+    }
     try {
+        // ArrivedInTime has just taken the arrival time.
+        if (body_->size() == reported_) firstUnreported_ = lastData_;
         body_->append(data, static_cast<qsizetype>(length));
-        if (body_->size() - reported_ >= progressStep_ || body_->size() == announced_) ReportProgress();
+        if (ReportDue(lastData_)) ReportProgress();
     } catch (const std::bad_alloc&) {
         return Fail(Error::Failed);
     }
     return !cut_ || Fail(Error::Aborted);
 }
 
-// The idle check runs about once a second only, so a byte that comes later
-// than the time-out allows may come before it; it ends the transfer all the same.
+// The idle check runs between waits for the connection, so a byte that comes
+// later than the time-out allows may come before it; it ends the transfer all the same.
 bool HttpClient::ArrivedInTime() {
     const Clock::time_point now = Clock::now();
     const bool late = readTimeout_.count() > 0 && now - lastData_ >= readTimeout_;
@@ -194,8 +231,8 @@ bool HttpClient::ArrivedInTime() {
 }
 
 bool HttpClient::KeepGoing() {
-    // Bytes held back by the progress step are reported once the transfer pauses.
-    if (body_ && body_->size() > reported_ && !cut_ && Clock::now() - lastData_ >= kQuietBeforeReport) {
+    const Clock::time_point now = Clock::now();
+    if (!cut_ && ReportDue(now)) {
         try {
             ReportProgress();
         } catch (const std::bad_alloc&) {
@@ -203,8 +240,16 @@ bool HttpClient::KeepGoing() {
         }
     }
     if (cut_ || (stop_ && stop_->load())) return Fail(Error::Aborted);
-    if (readTimeout_.count() > 0 && Clock::now() - lastData_ >= readTimeout_) return Fail(Error::TimedOut);
+    if (readTimeout_.count() > 0 && now - lastData_ >= readTimeout_) return Fail(Error::TimedOut);
     return true;
+}
+
+// Every piece without a step; otherwise a step of new bytes, the body's end,
+// or a held-back byte that has waited long enough.
+bool HttpClient::ReportDue(Clock::time_point now) const {
+    const qint64 unreported = body_->size() - reported_;
+    return unreported > 0 && (unreported >= progressStep_ || body_->size() == announced_ ||
+                              now - firstUnreported_ >= kReportLatency);
 }
 
 void HttpClient::ReportProgress() {

@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP client for the workers: one GET at a time into memory, on the
-// calling thread. It speaks http and https only, follows no redirect and
-// fails on any reply outside 2xx or without a valid status line.
+// calling thread. It speaks http and https only, follows no redirect, fails
+// on any reply outside 2xx or without a valid status line, and takes no body
+// longer than its bound.
 #include <QByteArray>
 #include <QString>
 
@@ -17,14 +18,14 @@ public:
         TimedOut,      // nothing arrived for the read time-out
         BadStatus,     // a reply outside 2xx (a redirect is one), or no valid status line
         Aborted,       // Disconnect, or the stop flag
+        TooLarge,      // a body, announced or received, longer than the bound
         Failed,        // anything else: a bad URL or scheme, a broken transfer
     };
 
     // The length the reply announces, 0 when it announces none. Raised once,
     // before the first body byte, and only for a 2xx reply.
     using BeginHandler = std::function<void(qint64 announcedLength)>;
-    // The body bytes taken in so far, after each piece that arrives (see
-    // SetProgressStep).
+    // The body bytes taken in so far (see SetProgressStep for how often).
     using ProgressHandler = std::function<void(qint64 bodyBytes)>;
 
     HttpClient();
@@ -34,14 +35,20 @@ public:
     // The longest wait for the next byte, from the start of the request on;
     // 0 (the default) waits for ever.
     void SetReadTimeout(int milliseconds) { readTimeout_ = std::chrono::milliseconds(milliseconds); }
-    // A flag that another thread may set to cut the transfer; it is read at
-    // least once a second, also while nothing arrives.
+    // A flag that another thread may set to cut the transfer; it is read
+    // several times a second, also while nothing arrives.
     void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+    // The longest body taken, 1 MiB unless set. A longer announced length
+    // fails the request before anything is reserved, and so does a body that
+    // grows past it; the request then fails as an error reply does, with
+    // no body and no further event.
+    void SetMaxBodySize(qint64 bytes) { maxBody_ = bytes; }
     // Reserve the announced length in the body at the start of the transfer.
     void SetReserveAnnouncedLength(bool reserve) { reserveAnnounced_ = reserve; }
     // Raise the progress event once this many body bytes are new since the
-    // last one, at the end of the body and while the transfer waits, instead
-    // of after every piece (libcurl hands the body over in pieces of 16 kB).
+    // last one, at the end of the body, and at the latest 100 ms after a byte
+    // arrived, instead of after every piece (libcurl hands the body over in
+    // pieces of 16 kB). 0, the default, reports every piece.
     void SetProgressStep(qint64 bytes) { progressStep_ = bytes; }
     // The most bytes one read from the connection takes (libcurl's buffer);
     // 0 keeps libcurl's 16 kB. Larger reads mean fewer calls on a fast link.
@@ -69,11 +76,13 @@ private:
     bool TakeBody(const char* data, size_t length);
     bool ArrivedInTime();
     bool KeepGoing();
+    bool ReportDue(std::chrono::steady_clock::time_point now) const;
     void ReportProgress();
     bool Fail(Error error);
 
     std::chrono::milliseconds readTimeout_{0};
     const std::atomic<bool>* stop_ = nullptr;
+    qint64 maxBody_ = qint64(1) << 20;
     bool reserveAnnounced_ = false;
     qint64 progressStep_ = 0;
     long receiveBuffer_ = 0;
@@ -86,6 +95,7 @@ private:
     qint64 announced_ = 0;
     qint64 reported_ = 0;  // the body length the last progress event gave
     std::chrono::steady_clock::time_point lastData_;
+    std::chrono::steady_clock::time_point firstUnreported_;  // arrival of the oldest byte not yet reported
     enum class Stage { StatusLine, Headers, Body };
     Stage stage_ = Stage::StatusLine;
     bool brokenStatusLine_ = false;

@@ -5,18 +5,26 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <unistd.h>
 
 namespace {
 
-// A page that, when silent, answers every question a page could put to the
-// user by itself: dialogs dismissed, bad certificates and downloads refused,
-// new windows not opened.
+bool IsWebAddress(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == "http" || scheme == "https");
+}
+
+// A news view: it goes to web addresses only, hands no other scheme to the
+// desktop and opens no file chooser, silent or not. When silent, it answers every question a page could put to the
+// answers every question a page could put to the user by itself: dialogs
+// dismissed, bad certificates and downloads refused, new windows not opened.
 class NewsPage : public QWebEnginePage {
 public:
     explicit NewsPage(QObject* parent) : QWebEnginePage(parent) {
+        settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
         connect(this, &QWebEnginePage::certificateError, this, [this](QWebEngineCertificateError error) {
             if (silent) error.rejectCertificate();
         });
@@ -28,6 +36,8 @@ public:
     bool silent = false;
 
 protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override { return IsWebAddress(url); }
+    QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
     void javaScriptAlert(const QUrl& origin, const QString& message) override {
         if (!silent) QWebEnginePage::javaScriptAlert(origin, message);
     }
@@ -73,8 +83,7 @@ void NewsBrowser::SetSilent(bool silent) {
 }
 
 bool NewsBrowser::Navigate(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != "http" && scheme != "https")) return false;
+    if (!IsWebAddress(url)) return false;
     QWebEngineView* view = EnsureView();
     if (!view) return false;
     view->load(url);

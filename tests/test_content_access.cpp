@@ -5,6 +5,9 @@
 #include "test_support.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 using Pieces = QList<QByteArray>;
 
@@ -41,6 +44,8 @@ private slots:
     void extractReplacesALongerFileCompletely();
     void extractOfMissingResourceTouchesNothing();
     void extractToUnwritablePathFails();
+    void newFileIsNeverWrittenThroughALink_data();
+    void newFileIsNeverWrittenThroughALink();
 };
 
 void ContentAccessTest::splitsOnSeparator_data() {
@@ -150,6 +155,38 @@ void ContentAccessTest::extractToUnwritablePathFails() {
     QVERIFY(!ExtractResToFile("whatnews", "txt", "/nonexistent/dir/copy.txt"));
     QTemporaryDir dir;
     QVERIFY(!ExtractResToFile("whatnews", "txt", dir.path()));  // a folder cannot be written as a file
+}
+
+void ContentAccessTest::newFileIsNeverWrittenThroughALink_data() {
+    QTest::addColumn<QString>("before");  // what is at the path
+    QTest::newRow("nothing") << "";
+    QTest::newRow("a file open to others") << "file";
+    QTest::newRow("a link to a file") << "link";
+    QTest::newRow("a link to nothing") << "dangling";
+}
+
+// The new file replaces whatever stood at its path, is its owner's only, and
+// leaves the target of a link there untouched (or not made).
+void ContentAccessTest::newFileIsNeverWrittenThroughALink() {
+    QFETCH(QString, before);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tqver.ini");
+    const QString target = dir.filePath("target.txt");
+    if (before == "file") {
+        WriteBytes(path, "an older and longer copy");
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
+    }
+    if (before == "link") WriteBytes(target, "keep me");
+    if (before == "link" || before == "dangling") QVERIFY(QFile::link(target, path));
+    QString reason;
+    QVERIFY2(WriteNewFileBytes(path, "[ver]\r\nver=1.1\r\n", &reason), qPrintable(reason));
+    QCOMPARE(ReadBytes(path), QByteArray("[ver]\r\nver=1.1\r\n"));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    struct stat st {};
+    QCOMPARE(lstat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    if (before == "link") QCOMPARE(ReadBytes(target), QByteArray("keep me"));
+    if (before == "dangling") QVERIFY(!QFile::exists(target));
 }
 
 TQ_TEST_MAIN(ContentAccessTest)

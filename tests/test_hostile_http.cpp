@@ -98,8 +98,8 @@ void HostileHttpTest::hostileReplies() {
     QCOMPARE(http.Get(server.Url("/tq_ver.ini"), got), ok);
     QCOMPARE(http.LastError(), error);
     if (ok) QCOMPARE(got, body);
-    // The idle check runs about once a second.
-    QVERIFY2(clock.elapsed() < kReadTimeoutMs + 1500, qPrintable(QString::number(clock.elapsed())));
+    // The idle check runs between waits of 25 ms for the connection.
+    QVERIFY2(clock.elapsed() < kReadTimeoutMs + Slack(500), qPrintable(QString::number(clock.elapsed())));
 }
 
 void HostileHttpTest::redirectLoopIsOneRequest() {

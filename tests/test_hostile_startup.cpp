@@ -142,9 +142,14 @@ void HostileStartupTest::hostileVersionReplies_data() {
     QTest::newRow("redirect to itself")
         << Reply("HTTP/1.1 302 Found\r\nLocation: /tq_ver.ini\r\nContent-Length: 0\r\n\r\n") << QString() << 2;
 
+    // Version INIs are bounded at 1 MiB, announced or not.
+    const qsizetype fillerSize = (1 << 20) - kNewerIni.size();
     QByteArray filler = "[filler]\r\n";
-    for (int i = 0; filler.size() < 4 * 1024 * 1024; ++i) filler += "key" + QByteArray::number(i) + "=value\r\n";
-    QTest::newRow("4 MiB, the version last") << Plain(filler + kNewerIni) << kNewer << 1;
+    while (filler.size() + 100 < fillerSize) filler += "key=value\r\n";
+    filler += "pad=" + QByteArray(fillerSize - filler.size() - 6, 'x') + "\r\n";
+    QTest::newRow("1 MiB, the version last") << Plain(filler + kNewerIni) << kNewer << 1;
+    QTest::newRow("a byte over 1 MiB") << Plain("\n" + filler + kNewerIni) << QString() << 2;
+    QTest::newRow("a byte over 1 MiB, chunked") << Chunked("\n" + filler + kNewerIni) << QString() << 2;
     QTest::newRow("binary bytes around the version")
         << Plain("[bin]\r\n" + BinaryBytes(65536) + "\r\n" + kNewerIni + BinaryBytes(65536)) << kNewer << 1;
     QTest::newRow("values over 2,047 bytes")

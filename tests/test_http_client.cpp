@@ -6,7 +6,9 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -61,9 +63,11 @@ private slots:
     void noConnectionFails();
     void eventsOnTheCallingThread_data();
     void eventsOnTheCallingThread();
+    void bodyBound_data();
+    void bodyBound();
     void progressStep_data();
     void progressStep();
-    void heldBackBytesAreReportedInAStall();
+    void heldBackBytesAreReportedSoon();
     void reservesTheAnnouncedLength();
     void disconnectFromAnEventCuts_data();
     void disconnectFromAnEventCuts();
@@ -204,6 +208,45 @@ void HttpClientTest::eventsOnTheCallingThread() {
     QCOMPARE(progress.back(), qint64(kLength));
 }
 
+void HttpClientTest::bodyBound_data() {
+    QTest::addColumn<qint64>("bound");  // 0: the client's own
+    QTest::addColumn<bool>("announce");
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<bool>("taken");
+    constexpr qint64 kMiB = 1 << 20;
+    QTest::newRow("announced, at the bound") << qint64(100000) << true << qint64(100000) << true;
+    QTest::newRow("announced, a byte over") << qint64(100000) << true << qint64(100001) << false;
+    QTest::newRow("chunked, at the bound") << qint64(100000) << false << qint64(100000) << true;
+    QTest::newRow("chunked, a byte over") << qint64(100000) << false << qint64(100001) << false;
+    QTest::newRow("own bound: 1 MiB") << qint64(0) << false << kMiB << true;
+    QTest::newRow("own bound: a byte over 1 MiB") << qint64(0) << true << kMiB + 1 << false;
+    QTest::newRow("a gigabyte announced") << qint64(0) << true << (qint64(1) << 30) << false;
+}
+
+// Over the bound the request fails as an error reply does: no begin event
+// for an announced length, and no body.
+void HttpClientTest::bodyBound() {
+    QFETCH(qint64, bound);
+    QFETCH(bool, announce);
+    QFETCH(qint64, length);
+    QFETCH(bool, taken);
+    TestHttpServer server;
+    server.server().Get("/big", [&](const httplib::Request&, httplib::Response& res) {
+        ServeInPieces(res, size_t(length), 64 * 1024, announce);
+    });
+    HttpClient http;
+    if (bound > 0) http.SetMaxBodySize(bound);
+    http.SetReserveAnnouncedLength(true);
+    std::vector<qint64> begins;
+    http.OnWorkBegin([&](qint64 announced) { begins.push_back(announced); });
+    QByteArray body;
+    QCOMPARE(http.Get(server.Url("/big"), body), taken);
+    QCOMPARE(http.LastError(), taken ? Error::None : Error::TooLarge);
+    QCOMPARE(body.size(), taken ? qsizetype(length) : 0);
+    if (!taken) QVERIFY(body.capacity() <= qsizetype(bound > 0 ? bound : 1 << 20));
+    if (announce && !taken) QVERIFY(begins.empty());
+}
+
 void HttpClientTest::progressStep_data() {
     QTest::addColumn<bool>("announce");
     QTest::newRow("announced length") << true;
@@ -218,37 +261,70 @@ void HttpClientTest::progressStep() {
     server.server().Get("/big", [&](const httplib::Request&, httplib::Response& res) {
         ServeInPieces(res, kLength, 4096, announce);
     });
-    std::vector<qint64> progress;
+    struct Event {
+        qint64 bytes;
+        std::chrono::steady_clock::time_point at;
+    };
+    // The request's start stands before the first event.
+    std::vector<Event> progress{{0, std::chrono::steady_clock::now()}};
     HttpClient http;
     http.SetProgressStep(kStep);
     http.SetReceiveBufferSize(64 * 1024);
-    http.OnWork([&](qint64 bytes) { progress.push_back(bytes); });
+    http.OnWork([&](qint64 bytes) { progress.push_back({bytes, std::chrono::steady_clock::now()}); });
     QByteArray body;
     QVERIFY(http.Get(server.Url("/big"), body));
     QCOMPARE(body.size(), qsizetype(kLength));
-    // A step apart at least, and the whole body at the end.
-    QVERIFY(!progress.empty());
-    QCOMPARE(progress.back(), qint64(kLength));
-    for (size_t i = 0; i + 1 < progress.size(); ++i)
-        QVERIFY2(progress[i] - (i ? progress[i - 1] : 0) >= kStep, qPrintable(QString::number(progress[i])));
+    // A step apart, or held back for a while on a slow run; the whole body at the end.
+    QVERIFY(progress.size() > 1);
+    QCOMPARE(progress.back().bytes, qint64(kLength));
+    for (size_t i = 1; i + 1 < progress.size(); ++i) {
+        const bool stepApart = progress[i].bytes - progress[i - 1].bytes >= kStep;
+        const bool heldLong = progress[i].at - progress[i - 1].at >= 45ms;
+        QVERIFY2(stepApart || heldLong, qPrintable(QString::number(progress[i].bytes)));
+    }
 }
 
-void HttpClientTest::heldBackBytesAreReportedInAStall() {
+// Bytes held back by the step are reported within 100 ms of their arrival,
+// also when nothing follows them, and on a steady trickle.
+void HttpClientTest::heldBackBytesAreReportedSoon() {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kPieces = 20;
+    std::mutex mutex;
+    std::vector<Clock::time_point> sent;  // when the server handed over each 10 bytes
     TestHttpServer server;
-    server.server().Get("/stall", [&](const httplib::Request&, httplib::Response& res) {
-        ServeThenStall(server, res, 1000, 10);
+    server.server().Get("/trickle", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(10 * kPieces + 1, "text/plain", [&](size_t, size_t, httplib::DataSink& sink) {
+            for (int i = 0; i < kPieces; ++i) {
+                {
+                    const std::lock_guard lock(mutex);
+                    sent.push_back(Clock::now());
+                }
+                if (!sink.write("0123456789", 10)) return false;
+                std::this_thread::sleep_for(i < kPieces - 1 ? 15ms : 0ms);
+            }
+            server.Stall();  // the last byte never comes
+            return false;
+        });
     });
+    std::vector<std::pair<qint64, Clock::time_point>> events;
     HttpClient http;
     http.SetProgressStep(1 << 20);
     http.OnWork([&](qint64 bytes) {
-        if (bytes == 10) http.Disconnect();
+        events.emplace_back(bytes, Clock::now());
+        if (bytes == 10 * kPieces) http.Disconnect();
     });
-    QElapsedTimer clock;
-    clock.start();
     QByteArray body;
-    QVERIFY(!http.Get(server.Url("/stall"), body));
+    QVERIFY(!http.Get(server.Url("/trickle"), body));
     QCOMPARE(http.LastError(), Error::Aborted);
-    QVERIFY2(clock.elapsed() < Slack(2500), qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(events.size() > 1 && events.size() < size_t(kPieces));
+    const std::lock_guard lock(mutex);
+    for (int i = 0; i < kPieces; ++i) {
+        const auto shown = std::find_if(events.begin(), events.end(), [i](const auto& e) { return e.first >= 10 * (i + 1); });
+        QVERIFY(shown != events.end());
+        const auto latency = std::chrono::duration_cast<std::chrono::milliseconds>(shown->second - sent[i]).count();
+        // 100 ms from the arrival, and the server's and the client's turns on a busy machine.
+        QVERIFY2(latency <= Slack(150), qPrintable(QString("piece %1: %2 ms").arg(i).arg(latency)));
+    }
 }
 
 void HttpClientTest::reservesTheAnnouncedLength() {
@@ -356,8 +432,8 @@ void HttpClientTest::readTimeoutIsStrict() {
     QVERIFY(!http.Get(server.Url("/stall"), body));
     const qint64 elapsed = clock.elapsed();
     QCOMPARE(http.LastError(), Error::TimedOut);
-    // The wait is checked about once a second while nothing arrives.
-    QVERIFY2(elapsed >= kTimeoutMs && elapsed < Slack(2 * kTimeoutMs), qPrintable(QString::number(elapsed)));
+    // The wait is checked every 25 ms while nothing arrives.
+    QVERIFY2(elapsed >= kTimeoutMs && elapsed < kTimeoutMs + Slack(300), qPrintable(QString::number(elapsed)));
 }
 
 void HttpClientTest::steadyTrickleOutlastsTheTimeout() {

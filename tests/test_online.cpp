@@ -10,6 +10,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
@@ -17,6 +18,8 @@
 #include <QWebEngineView>
 
 #include <mutex>
+
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -95,8 +98,10 @@ private slots:
     void usageCount();
     void downloadLinks_data();
     void downloadLinks();
-    void unwritableProgramFolderIsAFailedAttempt_data();
-    void unwritableProgramFolderIsAFailedAttempt();
+    void unwritableProgramFolderFallsBackToTheTempFolder_data();
+    void unwritableProgramFolderFallsBackToTheTempFolder();
+    void linkAtTheCopysPathIsNotFollowed_data();
+    void linkAtTheCopysPathIsNotFollowed();
     void newsTimerIgnoresNonWebAddresses_data();
     void newsTimerIgnoresNonWebAddresses();
     void newsPageLoadsSilently();
@@ -346,29 +351,77 @@ void OnlineTest::downloadLinks() {
     QCOMPARE(urls_->urls, opened);
 }
 
-void OnlineTest::unwritableProgramFolderIsAFailedAttempt_data() {
-    QTest::addColumn<bool>("folderMissing");
-    QTest::newRow("program folder missing") << true;
-    QTest::newRow("tqver.ini is a folder") << false;
+void OnlineTest::unwritableProgramFolderFallsBackToTheTempFolder_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("program folder missing") << "missing";
+    QTest::newRow("tqver.ini is a folder") << "folder";
+    QTest::newRow("read-only program folder") << "read-only";
 }
 
-void OnlineTest::unwritableProgramFolderIsAFailedAttempt() {
-    QFETCH(bool, folderMissing);
-    // Root writes into a read-only folder, so the copy is made impossible
-    // for everyone instead.
+// Where the copy cannot be made beside the program, it is made in the temp
+// folder: the check, the links and the news page work as in any other run.
+void OnlineTest::unwritableProgramFolderFallsBackToTheTempFolder() {
+    QFETCH(QString, fault);
     QString folder = temp_->filePath("app");
-    if (folderMissing) folder = temp_->filePath("missing");
-    else QVERIFY(QDir().mkpath(folder + "/tqver.ini"));
-    ServeNewer("newsurl=" + server_->Url("/news.html").toLatin1() + "\r\n");
+    if (fault == "missing") {
+        folder = temp_->filePath("missing");
+    } else if (fault == "folder") {
+        QVERIFY(QDir().mkpath(folder + "/tqver.ini"));
+    } else {
+        if (geteuid() == 0) QSKIP("root writes into a read-only folder: run this as a user other than root");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QString news = server_->Url("/news.html");
+    ServeNewer("newsurl=" + news.toLatin1() + "\r\n");
     StartWindow(folder);
-    QSignalSpy fired(window_->Timer_OpenNews, &QTimer::timeout);
     WaitForWorkers();
-    QTRY_COMPARE(Panel(0), kVersion);
-    QCOMPARE(version_.Hits(), 2);
-    QVERIFY(Links(kManual).isEmpty());
-    QVERIFY(fired.wait(3000));
-    QCOMPARE(fired.size(), 1);
-    QVERIFY(window_->NewsUrl.isEmpty());
+    // The news timer runs; stopped here, it starts no web engine in this test
+    // (newsPageLoadsSilently shows the rest).
+    const bool newsTimerStarted = window_->Timer_OpenNews->isActive();
+    window_->Timer_OpenNews->stop();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QTRY_COMPARE(Panel(0), kVersion + QStringLiteral(" 最新版:V1.1 (2024-05-01)"));
+    QCOMPARE(version_.Hits(), 1);
+    QCOMPARE(Links(kManual).size(), 1);
+    QCOMPARE(Links(kAutomatic).size(), 1);
+    QCOMPARE(window_->NewsUrl, news);
+    QVERIFY(newsTimerStarted);
+    QVERIFY(!QFile::exists(temp_->filePath("tmp/tqver.ini")));
+    QCOMPARE(QFileInfo(folder + "/tqver.ini").isDir(), fault == "folder");
+}
+
+void OnlineTest::linkAtTheCopysPathIsNotFollowed_data() {
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("a link to a file") << true;
+    QTest::newRow("a link to nothing") << false;
+}
+
+// Another user who can write the program's folder plants a link where the
+// copy goes: the check replaces the link and leaves its target alone.
+void OnlineTest::linkAtTheCopysPathIsNotFollowed() {
+    QFETCH(bool, targetExists);
+    const QString target = temp_->filePath("victim.txt");
+    if (targetExists) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("keep me") == 7);
+    }
+    QVERIFY(QDir().mkpath(temp_->filePath("app")));
+    QVERIFY(QFile::link(target, temp_->filePath("app/tqver.ini")));
+    ServeNewer({});
+    StartWindow();
+    WaitForWorkers();
+    QTRY_COMPARE(Panel(0), kVersion + QStringLiteral(" 最新版:V1.1 (2024-05-01)"));
+    QCOMPARE(version_.Hits(), 1);
+    if (targetExists) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("keep me"));
+    } else {
+        QVERIFY(!QFile::exists(target));
+    }
+    QVERIFY(!QFileInfo(temp_->filePath("app/tqver.ini")).isSymLink());
+    QVERIFY(!QFileInfo::exists(temp_->filePath("app/tqver.ini")));
 }
 
 void OnlineTest::newsTimerIgnoresNonWebAddresses_data() {

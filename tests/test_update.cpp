@@ -25,6 +25,8 @@
 #include <unistd.h>
 
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -46,7 +48,11 @@ enum class Body {
     NotFound,     // 404
     HeldHalfway,  // announces 1000, sends 500, waits for the gate, sends the rest
     Held999,      // announces 1000, sends 999, waits for the gate, sends the last byte
+    Throttled,    // announces kThrottledBytes, sends them at 64 kB/s
+    OverBound,    // announces a byte more than 512 MiB
 };
+
+constexpr int kThrottledBytes = 160000;
 
 // A program for this machine: the running program's ELF header, then a pattern.
 QByteArray Program() {
@@ -144,6 +150,8 @@ private slots:
     void passOutcomes_data();
     void passOutcomes();
     void percentShownWhileTheLastByteWaits();
+    void throttledTransferMovesTheBar();
+    void cutTransferShowsWhatCameAndTheNextPassStartsClean();
     void stopDuringTheTransfer_data();
     void stopDuringTheTransfer();
     void stopDuringTheVersionCheck_data();
@@ -243,6 +251,22 @@ void UpdateTest::init() {
                                      [provide = held(500)](size_t offset, size_t, httplib::DataSink& sink) {
                                          return provide(offset, sink);
                                      });
+            break;
+        case Body::Throttled:
+            res.set_content_provider(size_t(kThrottledBytes), "application/octet-stream",
+                                     [](size_t, size_t, httplib::DataSink& sink) {
+                                         const QByteArray piece(1024, 't');
+                                         for (int sent = 0; sent < kThrottledBytes; sent += piece.size()) {
+                                             const int size = std::min(int(piece.size()), kThrottledBytes - sent);
+                                             if (!sink.write(piece.constData(), size_t(size))) return false;
+                                             std::this_thread::sleep_for(std::chrono::microseconds(16000));
+                                         }
+                                         return true;
+                                     });
+            break;
+        case Body::OverBound:
+            res.set_content_provider((size_t(512) << 20) + 1, "application/octet-stream",
+                                     [](size_t, size_t, httplib::DataSink& sink) { return sink.write("x", 1); });
             break;
         case Body::Held999:
             res.set_content_provider(size_t(program.size()), "application/octet-stream",
@@ -388,6 +412,7 @@ void UpdateTest::passOutcomes_data() {
     QTest::newRow("no length") << true << newer << Body::NoLength << kFailed << "1.1" << "0" << true;
     QTest::newRow("length 0") << true << newer << Body::ZeroLength << kFailed << "1.1" << "0" << true;
     QTest::newRow("404") << true << newer << Body::NotFound << kFailed << "1.1" << "" << true;
+    QTest::newRow("over 512 MiB announced") << true << newer << Body::OverBound << kFailed << "1.1" << "" << true;
 }
 
 void UpdateTest::passOutcomes() {
@@ -454,6 +479,60 @@ void UpdateTest::percentShownWhileTheLastByteWaits() {
     WaitForDownloadThread();
     QCOMPARE(Tip(), kDone);
     QCOMPARE(window->Lab_persent->text(), QStringLiteral("100%"));
+}
+
+// At 64 kB/s the bar moves within 0.5 s of the transfer's start and then at
+// least every 0.5 s, although no megabyte ever comes together.
+void UpdateTest::throttledTransferMovesTheBar() {
+    offer_.Set(NewerIni(), Body::Throttled);
+    StartMainWindow();
+    TForm_Update* window = OpenWindow();
+    QElapsedTimer clock;
+    std::vector<qint64> moves;  // ms since "下载中..."
+    const auto tips = connect(window->RE_Tips, &QTextEdit::textChanged, this, [&] {
+        if (window->RE_Tips->toPlainText() == QStringLiteral("下载中...")) clock.start();
+    });
+    const auto bar = connect(window->ProgressBar1, &QProgressBar::valueChanged, this, [&](int value) {
+        if (clock.isValid() && value > 0) moves.push_back(clock.elapsed());
+    });
+    window->Btn_Start->click();
+    WaitForDownloadThread();
+    disconnect(tips);
+    disconnect(bar);
+    QCOMPARE(Tip(), kDone);
+    QCOMPARE(window->ProgressBar1->value(), 100);
+    QVERIFY(!moves.empty());
+    qint64 last = 0;
+    for (const qint64 at : moves) {
+        QVERIFY2(at - last <= Slack(500), qPrintable(QString("%1 ms after %2 ms").arg(at).arg(last)));
+        last = at;
+    }
+}
+
+// A transfer that the server cuts shows the bytes that came; the next pass
+// starts with none of the figures of this one.
+void UpdateTest::cutTransferShowsWhatCameAndTheNextPassStartsClean() {
+    offer_.Set(NewerIni(), Body::Short);
+    StartMainWindow();
+    TForm_Update* window = OpenWindow();
+    window->Btn_Start->click();
+    WaitForDownloadThread();
+    QCOMPARE(Tip(), kFailed);
+    QCOMPARE(window->Lab_FileSize->text(), QStringLiteral("1000"));
+    QCOMPARE(window->Lab_Downloaded->text(), QStringLiteral("600"));
+    QCOMPARE(window->Lab_persent->text(), QStringLiteral("60%"));
+    QCOMPARE(window->ProgressBar1->value(), 60);
+    offer_.Set(NewerIni(), Body::Whole, true);
+    window->Btn_Start->click();
+    QTRY_COMPARE_WITH_TIMEOUT(Tip(), QStringLiteral("检测新版中..."), kWaitMs);
+    QCOMPARE(window->Lab_FileSize->text(), QString());
+    QCOMPARE(window->Lab_Downloaded->text(), QString());
+    QCOMPARE(window->Lab_persent->text(), QString());
+    QCOMPARE(window->ProgressBar1->value(), 0);
+    server_->Open();
+    WaitForDownloadThread();
+    QCOMPARE(Tip(), kDone);
+    QCOMPARE(window->Lab_Downloaded->text(), QStringLiteral("1000"));
 }
 
 void UpdateTest::stopDuringTheTransfer_data() {
