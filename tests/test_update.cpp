@@ -255,10 +255,12 @@ void UpdateTest::init() {
         case Body::Throttled:
             res.set_content_provider(size_t(kThrottledBytes), "application/octet-stream",
                                      [](size_t, size_t, httplib::DataSink& sink) {
-                                         const QByteArray piece(1024, 't');
-                                         for (int sent = 0; sent < kThrottledBytes; sent += piece.size()) {
-                                             const int size = std::min(int(piece.size()), kThrottledBytes - sent);
-                                             if (!sink.write(piece.constData(), size_t(size))) return false;
+                                         // A script, so that the finished pass is handed over.
+                                         const QByteArray body = "#!" + QByteArray(kThrottledBytes - 2, 't');
+                                         constexpr int kPiece = 1024;
+                                         for (int sent = 0; sent < kThrottledBytes; sent += kPiece) {
+                                             const int size = std::min(kPiece, kThrottledBytes - sent);
+                                             if (!sink.write(body.constData() + sent, size_t(size))) return false;
                                              std::this_thread::sleep_for(std::chrono::microseconds(16000));
                                          }
                                          return true;
