@@ -1,7 +1,8 @@
 #pragma once
 // The embedded browser pane. The web engine is started on the first
-// navigation, so the window comes up without waiting for it; where the engine
-// cannot run (as root with its sandbox on) the pane stays empty.
+// navigation, so the window comes up without waiting for it, and in the same
+// native window it was shown in; where the engine cannot run (as root with
+// its sandbox on) the pane stays empty.
 #include <QUrl>
 #include <QWidget>
 
