@@ -17,7 +17,6 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTimer>
-#include <QWheelEvent>
 
 TForm_Main* Form_Main = nullptr;
 

@@ -10,6 +10,7 @@ void StatusBar::SetPanelWidths(const QList<int>& widths) {
     while (labels_.size() > widths.size()) delete labels_.takeLast();
     while (labels_.size() < widths.size()) {
         auto* label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText);  // texts come from servers, too
         label->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
         // Links laid over a panel take the mouse; the text never does.
         label->setAttribute(Qt::WA_TransparentForMouseEvents);

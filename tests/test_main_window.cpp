@@ -192,10 +192,11 @@ void MainWindowTest::statusLinksDrawnUnderlinedInsideTheirPanel() {
 
 void MainWindowTest::statusTextsReadThroughAccessibility() {
     TForm_Main& w = *window_;
-    w.SetStatusText(0, QStringLiteral("当前版本：V1.0 已是最新版本"));
+    // A text from a server that looks like markup is shown as it is.
+    w.SetStatusText(0, QStringLiteral("当前版本：V1.0 <b>已是最新版本</b>"));
     w.SetStatusText(2, QStringLiteral("使用人次：42"));
     const QStringList texts = AccessibleTexts(w.StatusBar1);
-    QVERIFY2(texts.contains(QStringLiteral("当前版本：V1.0 已是最新版本")), qPrintable(texts.join('|')));
+    QVERIFY2(texts.contains(QStringLiteral("当前版本：V1.0 <b>已是最新版本</b>")), qPrintable(texts.join('|')));
     QVERIFY2(texts.contains(QStringLiteral("使用人次：42")), qPrintable(texts.join('|')));
     QVERIFY(texts.contains(QStringLiteral("论坛")));
     QCOMPARE(w.StatusBar1->PanelText(2), QStringLiteral("使用人次：42"));
