@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QLayout>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTimer>
 #include <QWindow>
 
@@ -23,6 +25,20 @@ namespace {
 
 const QColor kLinkBlue(0, 0, 255);
 const QColor kLinkRed(255, 0, 0);
+
+// Swallows the wheel over a tab strip: there a tab is chosen by a click or
+// the keyboard only, as choosing some tabs opens a window.
+class WheelBlocker : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Wheel; }
+};
+
+// Without a window manager a new window opens at 0,0 of the desktop.
+void CentreOnDesktop(QWidget* window) {
+    window->adjustSize();
+    window->move(window->screen()->availableGeometry().center() - window->rect().center());
+}
 
 }  // namespace
 
@@ -45,10 +61,12 @@ TForm_Main::TForm_Main(const AppSettings& settings, QWidget* parent)
     ApplyFormConventions(this);
     BindDeclaredHandlers();
     FormCreate();
+    CentreOnDesktop(this);
 }
 
 void TForm_Main::BindDeclaredHandlers() {
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm_Main::PageControl1Change);
+    PageControl1->tabBar()->installEventFilter(new WheelBlocker(PageControl1->tabBar()));
     connect(Timer_OpenNews, &QTimer::timeout, this, &TForm_Main::Timer_OpenNewsTimer);
     connect(X1, &QAction::triggered, this, &TForm_Main::X1Click);
     connect(N2, &QAction::triggered, this, &TForm_Main::N2Click);
@@ -143,10 +161,12 @@ void TForm_Main::CreateStatusLinks() {
     LinkLabel* site = CreateStatusLabel(StatusBar1, 390, 4, 9, QStringLiteral("QuorvaneTelbrisk专区"));
     LinkStyle(site);
     connect(site, &LinkLabel::clicked, this, &TForm_Main::N2Click);
-    // The forum link stands at 500 unless the site caption reaches that far.
-    const int forumLeft = qMax(500, site->geometry().right() + 7);
-    LinkLabel* forum = CreateStatusLabel(StatusBar1, forumLeft, 4, 9, QStringLiteral("论坛"));
+    LinkLabel* forum = CreateStatusLabel(StatusBar1, 500, 4, 9, QStringLiteral("论坛"));
     LinkStyle(forum);
+    // The forum link stands at 500 unless the site caption reaches that far;
+    // then it follows that caption, but never crosses panel 1's border.
+    const int follow = qMax(500, site->geometry().right() + 7);
+    forum->move(qMin(follow, StatusBar1->PanelRect(1).right() - forum->width()), 4);
     connect(forum, &LinkLabel::clicked, this, &TForm_Main::N3Click);
 }
 
