@@ -19,9 +19,9 @@ bool IsWebAddress(const QUrl& url) {
 }
 
 // A news view: it goes to web addresses only, hands no other scheme to the
-// desktop and opens no file chooser, silent or not. When silent, it answers every question a page could put to the
-// answers every question a page could put to the user by itself: dialogs
-// dismissed, bad certificates and downloads refused, new windows not opened.
+// desktop and opens no file chooser, silent or not. When silent, it answers
+// every question a page could put to the user by itself: dialogs dismissed,
+// bad certificates and downloads refused, new windows not opened.
 class NewsPage : public QWebEnginePage {
 public:
     explicit NewsPage(QObject* parent) : QWebEnginePage(parent) {
