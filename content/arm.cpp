@@ -9,7 +9,6 @@
 #include "res_picture.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QPixmap>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -76,14 +75,14 @@ void TForm_Arm::FormCreate() {
 bool TForm_Arm::ReadTables() {
     const QString path = Form_Main->TempDir + QStringLiteral("tq_tools_arm.ini");
     for (int i = 0; i < kTypeCount; ++i) {
-        if (!ExtractResToFile(ArmIniRes[i], "ini", path)) return false;
-        ReadTable(i, path);
+        const TableCopy table(ArmIniRes[i], path);
+        if (!table.Made()) return false;
+        ReadTable(i, table.Ini());
     }
     return true;
 }
 
-void TForm_Arm::ReadTable(int type, const QString& path) {
-    const ProfileFile ini(QFile::encodeName(path).toStdString());
+void TForm_Arm::ReadTable(int type, const ProfileFile& ini) {
     ArmLevels[type] = ToByteArrays(ini.ReadSections());
     const qsizetype levelCount = ArmLevels[type].size();
     ArmNames[type].resize(levelCount);

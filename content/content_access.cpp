@@ -1,5 +1,6 @@
 #include "content_access.h"
 
+#include "folders.h"
 #include "qt_gbk.h"
 #include "resource_index.h"
 
@@ -25,6 +26,11 @@ bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QStr
     const auto bytes = resources::Find(kind, name);
     return bytes && WriteFileBytes(path, *bytes, writeError);
 }
+
+TableCopy::TableCopy(const QByteArray& name, const QString& path)
+    : path_(path), made_(ExtractResToFile(name, "ini", path)), ini_(folders::LocalPath(path)) {}
+
+void TableCopy::Remove() const { QFile::remove(path_); }
 
 bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* writeError) {
     QFile file(path);
