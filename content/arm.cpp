@@ -30,13 +30,6 @@ int ClientHeightFor(int h) {
     return 440;
 }
 
-QList<QByteArray> ToByteArrays(const std::vector<std::string>& names) {
-    QList<QByteArray> list;
-    list.reserve(static_cast<qsizetype>(names.size()));
-    for (const std::string& name : names) list.append(QByteArray::fromStdString(name));
-    return list;
-}
-
 void FillWithGbk(QComboBox* combo, const QList<QByteArray>& lines) {
     for (const QByteArray& line : lines) combo->addItem(DecodeGbk(line));
 }
@@ -83,17 +76,10 @@ bool TForm_Arm::ReadTables() {
 }
 
 void TForm_Arm::ReadTable(int type, const ProfileFile& ini) {
-    ArmLevels[type] = ToByteArrays(ini.ReadSections());
-    const qsizetype levelCount = ArmLevels[type].size();
-    ArmNames[type].resize(levelCount);
-    ArmResNames[type].resize(levelCount);
-    for (qsizetype j = 0; j < levelCount; ++j) {
-        const std::string section = ArmLevels[type][j].toStdString();
-        ArmNames[type][j] = ToByteArrays(ini.ReadSection(section));
-        ArmResNames[type][j].clear();
-        for (const QByteArray& key : ArmNames[type][j])
-            ArmResNames[type][j].append(QByteArray::fromStdString(ini.ReadString(section, key.toStdString(), "")));
-    }
+    TableContents sets = ReadTableContents(ini);
+    ArmLevels[type] = std::move(sets.sections);
+    ArmNames[type] = std::move(sets.keys);
+    ArmResNames[type] = std::move(sets.values);
 }
 
 void TForm_Arm::Combo_Arm_typeSelect() {

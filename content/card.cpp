@@ -53,17 +53,10 @@ void TForm_Card::FormCreate() {
 }
 
 void TForm_Card::ReadCardTable(const ProfileFile& table) {
-    for (const std::string& section : table.ReadSections()) {
-        QList<QByteArray> names;
-        QList<QByteArray> resNames;
-        for (const std::string& key : table.ReadSection(section)) {
-            names.append(QByteArray::fromStdString(key));
-            resNames.append(QByteArray::fromStdString(table.ReadString(section, key, "")));
-        }
-        CardTypes.append(QByteArray::fromStdString(section));
-        CardNames.append(names);
-        CardResNames.append(resNames);
-    }
+    TableContents cards = ReadTableContents(table);
+    CardTypes = std::move(cards.sections);
+    CardNames = std::move(cards.keys);
+    CardResNames = std::move(cards.values);
 }
 
 void TForm_Card::Combo_Card_typeSelect() { ShowCategory(); }

@@ -32,6 +32,22 @@ TableCopy::TableCopy(const QByteArray& name, const QString& path)
 
 void TableCopy::Remove() const { QFile::remove(path_); }
 
+TableContents ReadTableContents(const ProfileFile& table) {
+    TableContents contents;
+    for (const std::string& section : table.ReadSections()) {
+        QList<QByteArray> keys;
+        QList<QByteArray> values;
+        for (const std::string& key : table.ReadSection(section)) {
+            keys.append(QByteArray::fromStdString(key));
+            values.append(QByteArray::fromStdString(table.ReadString(section, key, "")));
+        }
+        contents.sections.append(QByteArray::fromStdString(section));
+        contents.keys.append(keys);
+        contents.values.append(values);
+    }
+    return contents;
+}
+
 bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* writeError) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return WriteFailed(file, writeError);

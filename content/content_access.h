@@ -37,6 +37,16 @@ private:
     ProfileFile ini_;
 };
 
+// A table read whole: its sections, and per section its keys and their
+// values, all GBK and in file order.
+struct TableContents {
+    QList<QByteArray> sections;
+    QList<QList<QByteArray>> keys;
+    QList<QList<QByteArray>> values;
+};
+
+TableContents ReadTableContents(const ProfileFile& table);
+
 // Writes bytes to path, replacing any file there. False when the file cannot
 // be created or fully written, with the system's reason in writeError when
 // given. Never throws.
