@@ -3,8 +3,9 @@
 #include <QApplication>
 
 void RegisterFontSubstitutes() {
-    QFont::insertSubstitution(QString::fromUtf8(kSongFamily), QStringLiteral("AR PL UMing CN"));
-    QFont::insertSubstitution(QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"));
+    const QString song = QStringLiteral("AR PL UMing CN");
+    QFont::insertSubstitution(QString::fromUtf8(kSongFamily), song);
+    QFont::insertSubstitution(QStringLiteral("SimSun"), song);
     QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("WenQuanYi Zen Hei"));
 }
 
