@@ -1,11 +1,11 @@
 // The boss-guide tab: category, area and boss choosers over the boss index,
 // and the guide text of one boss or of every boss of the area.
 #include "content_access.h"
+#include "folders.h"
 #include "main.h"
+#include "message_boxes.h"
 #include "profile_file.h"
 #include "qt_gbk.h"
-
-#include <QFile>
 
 namespace {
 
@@ -51,13 +51,13 @@ void FillCombo(QComboBox* combo, const QList<QByteArray>& entries) {
 
 void TForm_Main::LoadBossData() {
     ConnectBossCombos();
-    const QString path = TempDir + QLatin1String(kBossCopyName);
-    if (!ExtractResToFile("boss", "ini", path)) {
-        ShowMessageBox(QStringLiteral("读取数据出错，请确认系统临时目录可写！"), QStringLiteral("错误"));
+    const TableCopy table("boss", TempDir + QLatin1String(kBossCopyName));
+    if (!table.Made()) {
+        ShowMessageBox(kTableCopyFailedText, kErrorCaption);
         return;
     }
-    LoadBossIndex(path);
-    QFile::remove(path);
+    LoadBossIndex(table.Path());
+    table.Remove();
 }
 
 void TForm_Main::ConnectBossCombos() {
@@ -68,7 +68,7 @@ void TForm_Main::ConnectBossCombos() {
 }
 
 void TForm_Main::LoadBossIndex(const QString& path) {
-    const ProfileFile ini(QFile::encodeName(path).toStdString());
+    const ProfileFile ini(folders::LocalPath(path));
     BossTypes.clear();
     BossAreas.clear();
     BossNames.clear();

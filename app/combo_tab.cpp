@@ -2,10 +2,10 @@
 // the video page of what is on show.
 #include "content_access.h"
 #include "main.h"
+#include "message_boxes.h"
 #include "profile_file.h"
 #include "qt_gbk.h"
 
-#include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -14,10 +14,10 @@
 
 namespace {
 
-const QColor kRed(255, 0, 0);
-const QColor kGreen(0, 128, 0);
-const QColor kBlue(0, 0, 255);
-const QColor kBlack(0, 0, 0);
+const QColor kRed = Qt::red;
+const QColor kGreen = Qt::darkGreen;
+const QColor kBlue = Qt::blue;
+const QColor kBlack = Qt::black;
 
 const QString kAllCombos = QStringLiteral("全部");
 
@@ -28,8 +28,6 @@ constexpr int kHoldsLine = 1;
 struct Combo {
     QByteArray timing, attack, author, video;
 };
-
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QByteArray ReadValue(const ProfileFile& table, const std::string& section, const char* key) {
     return QByteArray::fromStdString(table.ReadString(section, key, ""));
@@ -51,16 +49,11 @@ void FollowVideoUrl(TForm_Main& window, const QString& url) {
 
 QString ComboTablePath(const TForm_Main& window) { return window.TempDir + QStringLiteral("tq_tools_lianzhao.ini"); }
 
-// Copies the class's combo table to its temp file and names the table; an
-// index outside the class table gets the message and the empty name. The
-// declared items never give such an index.
-QByteArray CopyComboTable(TForm_Main& window, int classIndex) {
+// The class's combo table; an index outside the class table gets the message
+// and the empty name. The declared items never give such an index.
+QByteArray ClassComboTable(TForm_Main& window, int classIndex) {
     const QByteArray table = TForm_Main::GetLianZhaoResName(classIndex);
-    if (table.isEmpty()) {
-        window.ShowMessageBox(QStringLiteral("未知选项"), QStringLiteral("提示"));
-        return table;
-    }
-    ExtractResToFile(table, "ini", ComboTablePath(window));
+    if (table.isEmpty()) window.ShowMessageBox(QStringLiteral("未知选项"), kNoticeCaption);
     return table;
 }
 
@@ -80,9 +73,8 @@ void ShowAllCombos(TForm_Main& window, const ProfileFile& combos, const QByteArr
         TForm_Main::AddRichLine(window.RE_LianZhao, "", kBlack, false, 0);
         TForm_Main::AddRichLine(window.RE_LianZhao, "-----------------", kBlack, false, 0);
     }
-    const QString videoPath = window.TempDir + QStringLiteral("tq_tools_lianzhao_video.ini");
-    ExtractResToFile("video", "ini", videoPath);
-    FollowVideoUrl(window, DecodeGbk(ReadValue(ProfileFile(LocalPath(videoPath)), "video", table.constData())));
+    const TableCopy videos("video", window.TempDir + QStringLiteral("tq_tools_lianzhao_video.ini"));
+    FollowVideoUrl(window, DecodeGbk(ReadValue(videos.Ini(), "video", table.constData())));
 }
 
 }  // namespace
@@ -119,9 +111,11 @@ void TForm_Main::ShowLianZhao(const QByteArray& name, const QByteArray& timing, 
 }
 
 void TForm_Main::Combo_LianZhao_ZhiyeSelect(QComboBox* sender) {
-    if (CopyComboTable(*this, sender->currentIndex()).isEmpty()) return;
-    const QString path = ComboTablePath(*this);
-    const std::vector<std::string> sections = ProfileFile(LocalPath(path)).ReadSections();
+    const QByteArray table = ClassComboTable(*this, sender->currentIndex());
+    if (table.isEmpty()) return;
+    // The combo choice below copies the table anew to the same file.
+    const TableCopy combos(table, ComboTablePath(*this));
+    const std::vector<std::string> sections = combos.Ini().ReadSections();
     Combo_LianZhao_ZhaoShi->clear();
     Combo_LianZhao_ZhaoShi->addItem(kAllCombos);
     // Each item keeps its section's GBK name: a name that is no valid GBK
@@ -133,17 +127,18 @@ void TForm_Main::Combo_LianZhao_ZhiyeSelect(QComboBox* sender) {
     FollowVideoUrl(*this, QString());
     Combo_LianZhao_ZhaoShi->setCurrentIndex(0);
     Combo_LianZhao_ZhaoShiSelect(Combo_LianZhao_ZhaoShi);
-    QFile::remove(path);
+    combos.Remove();
 }
 
 void TForm_Main::Combo_LianZhao_ZhaoShiSelect(QComboBox* sender) {
-    const QByteArray table = CopyComboTable(*this, Combo_LianZhao_Zhiye->currentIndex());
+    const QByteArray table = ClassComboTable(*this, Combo_LianZhao_Zhiye->currentIndex());
     if (table.isEmpty()) return;
-    const ProfileFile combos(LocalPath(ComboTablePath(*this)));
+    // The copy stays after a combo choice.
+    const TableCopy combos(table, ComboTablePath(*this));
     const QString choice = sender->currentText();
     const QVariant section = sender->currentData();
-    if (choice == kAllCombos) ShowAllCombos(*this, combos, table);
-    else ShowSingleCombo(*this, combos, section.isValid() ? section.toByteArray() : EncodeGbk(choice));
+    if (choice == kAllCombos) ShowAllCombos(*this, combos.Ini(), table);
+    else ShowSingleCombo(*this, combos.Ini(), section.isValid() ? section.toByteArray() : EncodeGbk(choice));
 }
 
 void TForm_Main::Btn_LianZhao_VideoClick() {

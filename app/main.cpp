@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "application.h"
 #include "folders.h"
 #include "form_conventions.h"
 #include "link_label.h"
@@ -23,8 +24,8 @@ TForm_Main* Form_Main = nullptr;
 
 namespace {
 
-const QColor kLinkBlue(0, 0, 255);
-const QColor kLinkRed(255, 0, 0);
+const QColor kLinkBlue = Qt::blue;
+const QColor kLinkRed = Qt::red;
 
 // Swallows the wheel over a tab strip: there a tab is chosen by a click or
 // the keyboard only, as choosing some tabs opens a window.
@@ -101,8 +102,9 @@ Worker* StartWorker(Worker* worker) {
 void TForm_Main::FormCreate() {
     CurVersion = settings_.ownVersion;
     const QString version = FormatVersion(CurVersion);
-    setWindowTitle(QStringLiteral("Telbrisk工具箱 V") + version + QStringLiteral(" Beta - Quorvane游戏网出品"));
-    Lab_AboutTitle->setText(QStringLiteral("Telbrisk工具箱 V") + version);
+    const QString titled = QString::fromUtf8(kApplicationTitle) + QStringLiteral(" V") + version;
+    setWindowTitle(titled + QStringLiteral(" Beta - Quorvane游戏网出品"));
+    Lab_AboutTitle->setText(titled);
     AutoSizeLabel(Lab_AboutTitle);
     PageControl1->resize(ClientArea->width() - WB_Kvr->width() - 10, PageControl1->height());
     // QRandomGenerator::global() is seeded from the system at first use.
@@ -134,9 +136,7 @@ void TForm_Main::OpenUrl(const QString& address) { OpenWebAddress(address); }
 LinkLabel* TForm_Main::CreateStatusLabel(QWidget* parent, int left, int top, int sizePoints,
                                          const QString& caption) {
     auto* label = new LinkLabel(parent);
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(sizePoints * 4 / 3);  // points at 96 dpi
-    label->setFont(font);
+    label->setFont(SongFont(sizePoints * 4 / 3));  // points at 96 dpi
     label->setText(caption);
     label->move(left, top);
     label->resize(label->sizeHint());

@@ -1,13 +1,12 @@
 // The map tab: the places of one region as tiles (picture and caption) in two
 // columns of a scroll box, chosen by nine region buttons.
+#include "application.h"
 #include "content_access.h"
 #include "main.h"
 #include "message_boxes.h"
-#include "profile_file.h"
 #include "qt_gbk.h"
 #include "res_picture.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -28,8 +27,6 @@ int CaptionOffset(qsizetype gbkBytes) {
     if (gbkBytes < 9) return 28;
     return 36;
 }
-
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // Hands the scroll box's mouse events to the main window's handlers: a move
 // over the box's own area, and every wheel step over it, as one call per step.
@@ -84,25 +81,24 @@ void TForm_Main::BindMapTab() {
 }
 
 void TForm_Main::RB_Map_2Click(QAbstractButton* sender) {
-    const QString path = TempDir + QStringLiteral("tq_tools_map.ini");
-    if (!ExtractResToFile("map", "ini", path)) {
-        ShowMessageBox(QStringLiteral("读取数据出错，请确认系统临时目录可写！"), QStringLiteral("错误"));
+    const TableCopy table("map", TempDir + QStringLiteral("tq_tools_map.ini"));
+    if (!table.Made()) {
+        ShowMessageBox(kTableCopyFailedText, kErrorCaption);
         return;
     }
     const std::string region = EncodeGbk(sender->text()).toStdString();
-    const ProfileFile table(LocalPath(path));
-    const std::vector<std::string> places = table.ReadSection(region);
+    const std::vector<std::string> places = table.Ini().ReadSection(region);
     ClearMapTiles();
     for (size_t i = 0; i < places.size(); ++i) {
         const int x = static_cast<int>(i % 2) * 150 + 20;
         const int y = static_cast<int>(i / 2) * 150 + 10;
-        const std::string picture = table.ReadString(region, places[i], "");
+        const std::string picture = table.Ini().ReadString(region, places[i], "");
         // A failed tile ends the choice there, its error shown; the table copy stays.
         if (!AddMapTile(ScrollBox_Map, x, y, QByteArray::fromStdString(picture),
                         QByteArray::fromStdString(places[i])))
             return;
     }
-    QFile::remove(path);
+    table.Remove();
 }
 
 bool TForm_Main::AddMapTile(QScrollArea* parent, int left, int top, const QByteArray& resName,
@@ -124,9 +120,7 @@ bool TForm_Main::AddMapTile(QScrollArea* parent, int left, int top, const QByteA
     picture->setPixmap(QPixmap::fromImage(image));
 
     auto* label = new QLabel(parent->widget());
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(12);  // 9 points at 96 dpi
-    label->setFont(font);
+    label->setFont(SongFont(12));
     label->setText(DecodeGbk(caption));
     label->adjustSize();
     label->move(left + CaptionOffset(caption.size()), top + 130);

@@ -5,6 +5,7 @@
 #include "bench_support.h"
 #include "content_access.h"
 #include "main.h"
+#include "folders.h"
 #include "profile_file.h"
 
 #include <QApplication>
@@ -53,7 +54,7 @@ int main(int argc, char* argv[]) {
     const QString path = tmp.filePath("baseline.ini");
     const double baseline = MicrosecondsPerRound([&] {
         ExtractResToFile("lianzhao_kuangdao", "ini", path);
-        (void)ProfileFile(QFile::encodeName(path).toStdString()).ReadSections();
+        (void)ProfileFile(folders::LocalPath(path)).ReadSections();
     });
     window.Combo_LianZhao_Zhiye->setCurrentIndex(kKuangdao);
     const double classChoice =

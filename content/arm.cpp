@@ -9,7 +9,6 @@
 #include "res_picture.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QPixmap>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -29,13 +28,6 @@ int ClientHeightFor(int h) {
     if (h > 500) return 550;
     if (h > 430) return 490;
     return 440;
-}
-
-QList<QByteArray> ToByteArrays(const std::vector<std::string>& names) {
-    QList<QByteArray> list;
-    list.reserve(static_cast<qsizetype>(names.size()));
-    for (const std::string& name : names) list.append(QByteArray::fromStdString(name));
-    return list;
 }
 
 void FillWithGbk(QComboBox* combo, const QList<QByteArray>& lines) {
@@ -76,25 +68,18 @@ void TForm_Arm::FormCreate() {
 bool TForm_Arm::ReadTables() {
     const QString path = Form_Main->TempDir + QStringLiteral("tq_tools_arm.ini");
     for (int i = 0; i < kTypeCount; ++i) {
-        if (!ExtractResToFile(ArmIniRes[i], "ini", path)) return false;
-        ReadTable(i, path);
+        const TableCopy table(ArmIniRes[i], path);
+        if (!table.Made()) return false;
+        ReadTable(i, table.Ini());
     }
     return true;
 }
 
-void TForm_Arm::ReadTable(int type, const QString& path) {
-    const ProfileFile ini(QFile::encodeName(path).toStdString());
-    ArmLevels[type] = ToByteArrays(ini.ReadSections());
-    const qsizetype levelCount = ArmLevels[type].size();
-    ArmNames[type].resize(levelCount);
-    ArmResNames[type].resize(levelCount);
-    for (qsizetype j = 0; j < levelCount; ++j) {
-        const std::string section = ArmLevels[type][j].toStdString();
-        ArmNames[type][j] = ToByteArrays(ini.ReadSection(section));
-        ArmResNames[type][j].clear();
-        for (const QByteArray& key : ArmNames[type][j])
-            ArmResNames[type][j].append(QByteArray::fromStdString(ini.ReadString(section, key.toStdString(), "")));
-    }
+void TForm_Arm::ReadTable(int type, const ProfileFile& ini) {
+    TableContents sets = ReadTableContents(ini);
+    ArmLevels[type] = std::move(sets.sections);
+    ArmNames[type] = std::move(sets.keys);
+    ArmResNames[type] = std::move(sets.values);
 }
 
 void TForm_Arm::Combo_Arm_typeSelect() {

@@ -9,6 +9,8 @@
 
 #include "ui_arm.h"
 
+class ProfileFile;
+
 // The armour types, parallel by index: the caption and the INI resource.
 extern const char* const ArmTypeNames[5];
 extern const char* const ArmIniRes[5];
@@ -42,7 +44,7 @@ private:
     void FormShow();
     void FormCloseQuery(bool& canClose);
     bool ReadTables();
-    void ReadTable(int type, const QString& path);
+    void ReadTable(int type, const ProfileFile& ini);
     void ShowPicture(const QByteArray& resName);
     void FitClientHeight(int pictureHeight);
 

@@ -9,7 +9,6 @@
 #include "res_picture.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QSignalBlocker>
 
 TForm_Card* Form_Card = nullptr;
@@ -36,11 +35,12 @@ TForm_Card::~TForm_Card() {
 
 void TForm_Card::FormCreate() {
     const QString path = Form_Main->TempDir + kTableCopyName;
-    if (!ExtractResToFile("card", "ini", path)) {
+    const TableCopy table("card", path);
+    if (!table.Made()) {
         ShowPlainMessage(QStringLiteral("初始化数据出错！"));
         return;
     }
-    ReadCardTable(path);
+    ReadCardTable(table.Ini());
     {
         const QSignalBlocker blocker(Combo_Card_type);
         Combo_Card_type->clear();
@@ -49,22 +49,14 @@ void TForm_Card::FormCreate() {
     }
     // A picture that fails ends the creation here, and the table copy stays.
     if (!ShowCategory()) return;
-    QFile::remove(path);
+    table.Remove();
 }
 
-void TForm_Card::ReadCardTable(const QString& path) {
-    const ProfileFile table(QFile::encodeName(path).toStdString());
-    for (const std::string& section : table.ReadSections()) {
-        QList<QByteArray> names;
-        QList<QByteArray> resNames;
-        for (const std::string& key : table.ReadSection(section)) {
-            names.append(QByteArray::fromStdString(key));
-            resNames.append(QByteArray::fromStdString(table.ReadString(section, key, "")));
-        }
-        CardTypes.append(QByteArray::fromStdString(section));
-        CardNames.append(names);
-        CardResNames.append(resNames);
-    }
+void TForm_Card::ReadCardTable(const ProfileFile& table) {
+    TableContents cards = ReadTableContents(table);
+    CardTypes = std::move(cards.sections);
+    CardNames = std::move(cards.keys);
+    CardResNames = std::move(cards.values);
 }
 
 void TForm_Card::Combo_Card_typeSelect() { ShowCategory(); }

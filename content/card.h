@@ -8,6 +8,8 @@
 
 #include "ui_card.h"
 
+class ProfileFile;
+
 class TForm_Card : public QWidget, public Ui::TForm_Card {
     Q_OBJECT
 public:
@@ -34,7 +36,7 @@ protected:
 private:
     void FormCreate();
     void FormCloseQuery(bool& canClose);
-    void ReadCardTable(const QString& path);
+    void ReadCardTable(const ProfileFile& table);
     // The cascade below a selector; false when the picture failed, which ends
     // the handler that started it.
     bool ShowCategory();

@@ -1,5 +1,6 @@
 #include "content_access.h"
 
+#include "folders.h"
 #include "qt_gbk.h"
 #include "resource_index.h"
 
@@ -24,6 +25,27 @@ bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QStr
                       QString* writeError) {
     const auto bytes = resources::Find(kind, name);
     return bytes && WriteFileBytes(path, *bytes, writeError);
+}
+
+TableCopy::TableCopy(const QByteArray& name, const QString& path)
+    : path_(path), made_(ExtractResToFile(name, "ini", path)), ini_(folders::LocalPath(path)) {}
+
+void TableCopy::Remove() const { QFile::remove(path_); }
+
+TableContents ReadTableContents(const ProfileFile& table) {
+    TableContents contents;
+    for (const std::string& section : table.ReadSections()) {
+        QList<QByteArray> keys;
+        QList<QByteArray> values;
+        for (const std::string& key : table.ReadSection(section)) {
+            keys.append(QByteArray::fromStdString(key));
+            values.append(QByteArray::fromStdString(table.ReadString(section, key, "")));
+        }
+        contents.sections.append(QByteArray::fromStdString(section));
+        contents.keys.append(keys);
+        contents.values.append(values);
+    }
+    return contents;
 }
 
 bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* writeError) {

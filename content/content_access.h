@@ -1,10 +1,13 @@
 #pragma once
 // Access to the content the program carries: copies of a resource to a file,
-// the lines of a text resource, and the splitting of table values. All text is
-// GBK bytes; only SplitString decodes, and only to find the separator.
+// the tables read from such copies, the lines of a text resource, and the
+// splitting of table values. All text is GBK bytes; only SplitString decodes,
+// and only to find the separator.
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include "profile_file.h"
 
 // Writes the resource's bytes, unchanged, to path, replacing any file there.
 // False when the resource does not exist (nothing is written then) or the file
@@ -13,6 +16,36 @@
 // Never throws.
 bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QString& path,
                       QString* writeError = nullptr);
+
+// A content table (an "ini" resource) copied to its fixed file in the temp
+// folder and read there with the INI reads. A reader that goes on when the
+// copy was not made reads whatever the path holds: nothing, which reads as
+// empty, or a copy left there earlier. The copy stays until Remove(), so the
+// readers whose copy stays after use simply never call it.
+class TableCopy {
+public:
+    TableCopy(const QByteArray& name, const QString& path);
+
+    bool Made() const { return made_; }
+    const QString& Path() const { return path_; }
+    const ProfileFile& Ini() const { return ini_; }
+    void Remove() const;
+
+private:
+    QString path_;
+    bool made_;
+    ProfileFile ini_;
+};
+
+// A table read whole: its sections, and per section its keys and their
+// values, all GBK and in file order.
+struct TableContents {
+    QList<QByteArray> sections;
+    QList<QList<QByteArray>> keys;
+    QList<QList<QByteArray>> values;
+};
+
+TableContents ReadTableContents(const ProfileFile& table);
 
 // Writes bytes to path, replacing any file there. False when the file cannot
 // be created or fully written, with the system's reason in writeError when

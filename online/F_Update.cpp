@@ -1,5 +1,6 @@
 #include "F_Update.h"
 
+#include "application.h"
 #include "content_access.h"
 #include "folders.h"
 #include "form_conventions.h"
@@ -43,8 +44,6 @@ QString DoneTip() { return QStringLiteral("下载完成!"); }
 QString StoppedTip() { return QStringLiteral("用户中止!"); }
 QString FailedTip() { return QStringLiteral("校验数据出错 或 下载失败,请重新下载或手动下载!"); }
 
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 // The updater renames the new program over the old one, so this user must be
 // able to write both the file and its folder.
 bool CanReplace(const QString& programPath) {
@@ -66,13 +65,14 @@ void SetCaption(QLabel* label, const QString& text) {
 // Han characters in an "Arial" caption are drawn in the Song face, as the
 // system's font linking draws them where these windows were designed.
 void AddSongFallback(QWidget* root) {
+    const QString arial = QStringLiteral("Arial");
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     for (QWidget* widget : widgets) {
         QFont font = widget->font();
         // The others take the face from their parent.
-        if (!widget->testAttribute(Qt::WA_SetFont) || font.family() != QStringLiteral("Arial")) continue;
-        font.setFamilies({QStringLiteral("Arial"), QStringLiteral("宋体")});
+        if (!widget->testAttribute(Qt::WA_SetFont) || font.family() != arial) continue;
+        font.setFamilies({arial, QString::fromUtf8(kSongFamily)});
         widget->setFont(font);
     }
 }
@@ -155,7 +155,7 @@ void TDLThread::CheckVersion() {
         writeFailed_ = true;
         return;
     }
-    const ProfileFile ini(LocalPath(path));
+    const ProfileFile ini(folders::LocalPath(path));
     LatestVersion = VersionFromText(ini.ReadString("ver", "ver", ""));
     HasNewVersion = LatestVersion > curVersion_;
     if (HasNewVersion) FileUrl = DecodeGbk(QByteArray::fromStdString(ini.ReadString("ver", "fileurl", "")));
@@ -199,7 +199,7 @@ bool TDLThread::SaveNewVersion(const QByteArray& program) {
     const QString newFile = tempDir_ + kNewFileName;
     if (!WriteFileBytes(newFile, program) || !MakeRunnableByOwner(newFile)) return false;
     // Written after the program, so that it never names a file not yet there.
-    const ProfileFile ini(LocalPath(tempDir_ + kHandOffIniName));
+    const ProfileFile ini(folders::LocalPath(tempDir_ + kHandOffIniName));
     return ini.WriteString("update", "FileName", kNewFileName) &&
            ini.WriteString("update", "TargetName", target->toStdString());
 }
@@ -225,7 +225,7 @@ void TDLThread::HttpWork(HttpClient& sender, qint64 received) {
         return;
     }
     const int percent = DownloadPercent(received, FileSize);
-    const QString status = QStringLiteral("  版本:V") + ownVersion_ + QStringLiteral("  新版下载中") +
+    const QString status = VersionStatus(ownVersion_) + QStringLiteral("  新版下载中") +
                            QString::number(percent) + QStringLiteral("%....");
     // One hand-over for the four changes of the event.
     Synchronize([&] {
@@ -252,7 +252,7 @@ void TDLThread::StopTransfer(HttpClient& sender) {
     sender.Disconnect();
     if (stopShown_) return;
     stopShown_ = true;
-    ShowStatus(QStringLiteral("  版本:V") + ownVersion_ + QStringLiteral("  新版下载已手动中止!"));
+    ShowStatus(VersionStatus(ownVersion_) + QStringLiteral("  新版下载已手动中止!"));
     requestInterruption();
 }
 

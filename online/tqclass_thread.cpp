@@ -1,6 +1,7 @@
 #include "tqclass_thread.h"
 
 #include "content_access.h"
+#include "folders.h"
 #include "http_client.h"
 #include "main.h"
 #include "profile_file.h"
@@ -20,8 +21,6 @@ constexpr qint64 kMaxReplyBytes = qint64(1) << 20;
 constexpr int kMaxTries = 2;
 constexpr quint32 kCounterRandomBound = 9999999;
 const QString kCopyName = QStringLiteral("tqver.ini");
-
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace
 
@@ -45,7 +44,7 @@ void TThread_GetNew::ShowStatus(const QString& text) {
 }
 
 void TThread_GetNew::run() {
-    const QString version = QStringLiteral("  版本:V") + FormatVersion(curVersion_);
+    const QString version = VersionStatus(FormatVersion(curVersion_));
     for (;;) {
         ShowStatus(version + QStringLiteral(" 正在检测新版本....."));
         if (Fetched || Tries >= kMaxTries) break;
@@ -88,7 +87,7 @@ void TThread_GetNew::FetchVersionInfo() {
 }
 
 void TThread_GetNew::ReadVersionIni(const QString& path) {
-    const ProfileFile ini(LocalPath(path));
+    const ProfileFile ini(folders::LocalPath(path));
     const auto text = [&ini](const char* key) {
         return DecodeGbk(QByteArray::fromStdString(ini.ReadString("ver", key, "")));
     };

@@ -1,10 +1,10 @@
 #pragma once
 // The two start-up workers: the version check against the update server and
-// the usage-count fetch. Each runs its body once and is never freed, so that
-// no running thread is ever destroyed. What they need of the main window is
-// copied when they are made; every change to it, its status bar and its news
-// timer is a synchronous hand-over to the UI thread, which does nothing once
-// the window is gone.
+// the usage-count fetch. Each runs its body once and frees itself once it has
+// finished, so that no running thread is ever destroyed. What they need of the
+// main window is copied when they are made; every change to it, its status bar
+// and its news timer is a synchronous hand-over to the UI thread, which does
+// nothing once the window is gone.
 #include <QByteArray>
 #include <QPointer>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "application.h"
 
 #include <QApplication>
-#include <QFont>
 
 void RegisterFontSubstitutes() {
-    QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"));
-    QFont::insertSubstitution(QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"));
+    const QString song = QStringLiteral("AR PL UMing CN");
+    QFont::insertSubstitution(QString::fromUtf8(kSongFamily), song);
+    QFont::insertSubstitution(QStringLiteral("SimSun"), song);
     QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("WenQuanYi Zen Hei"));
 }
 
@@ -45,11 +45,15 @@ StatusBar { background: #e9edf3; }
 )";
 }
 
+QFont SongFont(int pixelSize) {
+    QFont font(QString::fromUtf8(kSongFamily));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
 void InitApplication(QApplication& app) {
     app.setApplicationName(QString::fromUtf8(kApplicationTitle));
     RegisterFontSubstitutes();
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(12);
-    app.setFont(font);
+    app.setFont(SongFont(12));
     app.setStyleSheet(QString::fromLatin1(SkinStyleSheet()));
 }

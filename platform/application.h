@@ -1,9 +1,17 @@
 #pragma once
 // What every instance of the program sets up before its first window: the
 // application title, the font substitutes, the default font and the skin.
+#include <QFont>
+
 class QApplication;
 
 inline constexpr const char* kApplicationTitle = "Telbrisk工具箱";
+
+// The Song face the windows are drawn in (a substitute stands in for it).
+inline constexpr char kSongFamily[] = "宋体";
+
+// The Song face at a height in pixels; 12 is the default font, 9 points at 96 dpi.
+QFont SongFont(int pixelSize);
 
 void InitApplication(QApplication& app);
 

@@ -1,6 +1,9 @@
 #pragma once
 // The folders the program works in. Both end in "/".
+#include <QFile>
 #include <QString>
+
+#include <string>
 
 namespace folders {
 
@@ -23,5 +26,8 @@ QString RunningProgramPath();
 
 // The folder part of a program path, ending in "/".
 QString FolderOf(const QString& programPath);
+
+// A path as the system's file calls take it (the local 8-bit file name).
+inline std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace folders

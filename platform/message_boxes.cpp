@@ -36,7 +36,7 @@ void ShowPlainMessage(const QString& text) {
 }
 
 void ShowHandOverBox(QWidget* owner, const QString& text) {
-    Present({BoxKind::HandOver, QStringLiteral("提示"), text, owner});
+    Present({BoxKind::HandOver, kNoticeCaption, text, owner});
 }
 
 void ShowDefaultError(const QString& text) {

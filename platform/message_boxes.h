@@ -33,5 +33,13 @@ void ShowHandOverBox(QWidget* owner, const QString& text);
 // the program goes on.
 void ShowDefaultError(const QString& text);
 
+// The caption of the hand-over box and of the tabs' notices.
+inline const QString kNoticeCaption = QStringLiteral("提示");
+
+// What a tab of the main window shows when a content table cannot be copied
+// to the temp folder.
+inline const QString kTableCopyFailedText = QStringLiteral("读取数据出错，请确认系统临时目录可写！");
+inline const QString kErrorCaption = QStringLiteral("错误");
+
 // The error text for a file that cannot be created: its path and the reason.
 QString CannotCreateFileText(const QString& path, const QString& reason);

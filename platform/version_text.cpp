@@ -6,3 +6,5 @@ QString FormatVersion(double version) {
     if (text == "-0.0") text = "0.0";
     return text;
 }
+
+QString VersionStatus(const QString& version) { return QStringLiteral("  版本:V") + version; }

@@ -14,7 +14,7 @@ public:
 
     // Runs call on the thread this object belongs to, and returns once it has
     // run there. Only the worker's own body calls it; the object must outlive
-    // the call, so a worker that may still run is never freed.
+    // the call, so a worker is freed only once it has finished.
     void Synchronize(const std::function<void()>& call);
 
 private:
@@ -26,7 +26,7 @@ private:
 
 // Runs change with the window on the UI thread, and waits until it has run;
 // once the window has gone, nothing runs. The worker object belongs to the UI
-// thread and is never freed while it runs, so it is a safe context even then.
+// thread and is not freed while it runs, so it is a safe context even then.
 template <typename Window, typename Change>
 void HandOver(WorkerThread& worker, const QPointer<Window>& window, Change change) {
     worker.Synchronize([&window, &change] {

@@ -3,6 +3,7 @@
 // and sheets it reads.
 #include "arm.h"
 #include "main.h"
+#include "folders.h"
 #include "profile_file.h"
 #include "qt_gbk.h"
 #include "resource_index.h"
@@ -373,7 +374,7 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
         file.close();
-        const ProfileFile ini(QFile::encodeName(path).toStdString());
+        const ProfileFile ini(folders::LocalPath(path));
         const auto sections = ini.ReadSections();
         QCOMPARE(sections.size(), size_t(4));
         for (int j = 0; j < 4; ++j) {

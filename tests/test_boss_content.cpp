@@ -1,6 +1,7 @@
 // The shipped boss-guide content: the index's shape and quirks, and the guide
 // texts it names.
 #include "content_access.h"
+#include "folders.h"
 #include "profile_file.h"
 #include "qt_gbk.h"
 #include "resource_index.h"
@@ -51,7 +52,7 @@ ShippedIndex ReadShippedIndex(const QString& folder) {
     const QString path = folder + "/boss.ini";
     ShippedIndex index;
     if (!ExtractResToFile("boss", "ini", path)) return index;
-    const ProfileFile ini(QFile::encodeName(path).toStdString());
+    const ProfileFile ini(folders::LocalPath(path));
     index.sections = ini.ReadSections();
     auto value = [&](const char* section, const std::string& key) {
         const QByteArray v = QByteArray::fromStdString(ini.ReadString(section, key, ""));

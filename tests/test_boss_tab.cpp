@@ -30,12 +30,31 @@ QList<QByteArray> MemoLines(const TForm_Main& window) {
     return text.isEmpty() ? QList<QByteArray>() : EncodeGbk(text).split('\n');
 }
 
-// What the all-guides view must show for these guide names.
-QList<QByteArray> AllGuidesView(const QList<QByteArray>& guides) {
-    QList<QByteArray> lines;
-    for (const QByteArray& guide : guides) lines += LoadResText(guide, "txt") + QList<QByteArray>{kSeparator, ""};
-    return lines;
+// An all-guides view in short: each guide's first line ("" for a guide
+// without lines), then "——" where its separator and empty line close it.
+// A separator without its empty line shows as "—— (no empty line)".
+QStringList ShortView(const QList<QByteArray>& memo) {
+    QStringList view;
+    for (qsizetype i = 0; i < memo.size();) {
+        const qsizetype separator = memo.indexOf(kSeparator, i);
+        const qsizetype end = separator < 0 ? memo.size() : separator;
+        view.append(end > i ? DecodeGbk(memo[i]) : QString());
+        if (separator < 0) break;
+        i = separator + 1;
+        const bool closed = i < memo.size() && memo[i].isEmpty();
+        view.append(closed ? "——" : "—— (no empty line)");
+        if (closed) ++i;
+    }
+    return view;
 }
+
+const QStringList kWagangView = {
+    "铁臂熊（铜山，推荐10级以上）", "——", "郊野·獠牙猪王（12级）",      "——",
+    "主营·叛将·邴元真（15级）",     "——", "后山·青鳞蟒（13级）",        "——",
+    "水寨·翻江蛟（16级）",          "——", "铁索恶霸（渡口，推荐14级以上）", "——",
+    "守将段达（洛口仓，推荐18级以上）", "——", "铁甲统领（虎牢关，推荐20级以上）", "——",
+    "瓦岗、中原：鬼将",             "——", "【瓦岗、中原】王世充亲卫 攻略", "——",
+    "独孤武都（洛阳城，推荐22级以上）", "——"};
 
 }  // namespace
 
@@ -71,8 +90,9 @@ private slots:
         QCOMPARE(window->Combo_Boss_Name->currentIndex(), 0);
         QCOMPARE(window->BossResNames[0][0], kWagangGuides);
         const QList<QByteArray> memo = MemoLines(*window);
-        QCOMPARE(memo, AllGuidesView(kWagangGuides));
+        QCOMPARE(ShortView(memo), kWagangView);
         QCOMPARE(memo.count(kSeparator), 11);
+        QCOMPARE(memo.size(), 83 + 2 * 11);  // the guides' lines, and a separator and an empty line each
         QVERIFY(!QFile::exists(tmp_.filePath("tq_tools_boss.ini")));
         QVERIFY(boxes_.boxes.isEmpty());
     }
@@ -92,7 +112,7 @@ private slots:
         QCOMPARE(MemoLines(*window), guide);
         QCOMPARE(window->Combo_Boss_Name->itemText(entry), DecodeGbk(window->BossNames[0][0][entry - 1]));
         Pick(window->Combo_Boss_Name, 0);
-        QCOMPARE(MemoLines(*window), AllGuidesView(kWagangGuides));
+        QCOMPARE(ShortView(MemoLines(*window)), kWagangView);
     }
 
     void pickingACategoryMovesToItsFirstAreaAndAll() {
@@ -102,7 +122,9 @@ private slots:
         QCOMPARE(window->Combo_Boss_area->currentIndex(), 0);
         QCOMPARE(window->Combo_Boss_area->count(), 5);
         QCOMPARE(window->Combo_Boss_Name->currentIndex(), 0);
-        QCOMPARE(MemoLines(*window), AllGuidesView(window->BossResNames[2][0]));
+        const QStringList escortView = {"押镖·运粮·劫镖山贼（20级）", "——", "【日常任务】黑风寨主 攻略", "——",
+                                        "断魂刀客（押镖·运粮，推荐40级以上）", "——"};
+        QCOMPARE(ShortView(MemoLines(*window)), escortView);
     }
 
     void selectionsMadeByCodeFireNothing() {
@@ -160,34 +182,40 @@ private slots:
         QTest::addColumn<QStringList>("areaEntries");
         QTest::addColumn<QStringList>("nameEntries");
         QTest::addColumn<QList<QByteArray>>("guides");
+        QTest::addColumn<QStringList>("view");
         using G = QList<QByteArray>;
+        using V = QStringList;
+        const QString tongshan = "铁臂熊（铜山，推荐10级以上）";
+        const QString jiaoye = "郊野·獠牙猪王（12级）";
         QTest::newRow("blank after a comma stays in the area label, lookup still finds it")
             << "甲, 乙" << "乙=巨熊|boss_wagang_tongshan" << 1 << QStringList{"甲", " 乙"}
-            << QStringList{"全部", "巨熊"} << G{"boss_wagang_tongshan"};
+            << QStringList{"全部", "巨熊"} << G{"boss_wagang_tongshan"} << V{tongshan, "——"};
         QTest::newRow("blank after a comma stays in the boss label")
             << "甲" << "甲=a|boss_wagang_tongshan, b|boss_wagang_jiaoye" << 0 << QStringList{"甲"}
-            << QStringList{"全部", "a", " b"} << G{"boss_wagang_tongshan", "boss_wagang_jiaoye"};
+            << QStringList{"全部", "a", " b"} << G{"boss_wagang_tongshan", "boss_wagang_jiaoye"}
+            << V{tongshan, "——", jiaoye, "——"};
         QTest::newRow("blank after the bar spoils the guide name")
             << "甲" << "甲=a| boss_wagang_tongshan" << 0 << QStringList{"甲"} << QStringList{"全部", "a"}
-            << G{" boss_wagang_tongshan"};
+            << G{" boss_wagang_tongshan"} << V{"", "——"};
         QTest::newRow("a second bar stays in the guide name")
             << "甲" << "甲=a|boss_wagang_tongshan|b" << 0 << QStringList{"甲"} << QStringList{"全部", "a"}
-            << G{"boss_wagang_tongshan|b"};
+            << G{"boss_wagang_tongshan|b"} << V{"", "——"};
         QTest::newRow("an item without a bar is all guide, in any case")
             << "甲" << "甲=BOSS_Wagang_Tongshan" << 0 << QStringList{"甲"} << QStringList{"全部", ""}
-            << G{"BOSS_Wagang_Tongshan"};
+            << G{"BOSS_Wagang_Tongshan"} << V{tongshan, "——"};
         QTest::newRow("an item ending in a bar has an empty guide")
             << "甲" << "甲=a|,b|boss_wagang_jiaoye" << 0 << QStringList{"甲"} << QStringList{"全部", "a", "b"}
-            << G{"", "boss_wagang_jiaoye"};
+            << G{"", "boss_wagang_jiaoye"} << V{"", "——", jiaoye, "——"};
         QTest::newRow("an empty inner item stays, a final comma adds nothing")
             << "甲,,乙," << "甲=a|boss_wagang_tongshan,,b|boss_wagang_jiaoye," << 0
             << QStringList{"甲", "", "乙"} << QStringList{"全部", "a", "", "b"}
-            << G{"boss_wagang_tongshan", "", "boss_wagang_jiaoye"};
+            << G{"boss_wagang_tongshan", "", "boss_wagang_jiaoye"} << V{tongshan, "——", "", "——", jiaoye, "——"};
         QTest::newRow("an area label without a detail key has no bosses")
-            << "甲,乙" << "甲=a|boss_wagang_tongshan" << 1 << QStringList{"甲", "乙"} << QStringList{"全部"} << G{};
+            << "甲,乙" << "甲=a|boss_wagang_tongshan" << 1 << QStringList{"甲", "乙"} << QStringList{"全部"} << G{}
+            << V{};
         QTest::newRow("a misspelt guide name gives an empty guide")
             << "甲" << "甲=a|boss_wagang_nowhere" << 0 << QStringList{"甲"} << QStringList{"全部", "a"}
-            << G{"boss_wagang_nowhere"};
+            << G{"boss_wagang_nowhere"} << V{"", "——"};
     }
     void splittingAndCuttingRules() {
         QFETCH(QString, root);
@@ -196,6 +224,7 @@ private slots:
         QFETCH(QStringList, areaEntries);
         QFETCH(QStringList, nameEntries);
         QFETCH(QList<QByteArray>, guides);
+        QFETCH(QStringList, view);
         auto window = NewWindow();
         LoadFixture(*window, "[root]\n类=" + root + "\n[detail]\n" + detail + "\n");
         QCOMPARE(Entries(window->Combo_Boss_type), QStringList{"类"});
@@ -203,7 +232,7 @@ private slots:
         Pick(window->Combo_Boss_area, area);
         QCOMPARE(Entries(window->Combo_Boss_Name), nameEntries);
         QCOMPARE(window->BossResNames[0][area], guides);
-        QCOMPARE(MemoLines(*window), AllGuidesView(guides));
+        QCOMPARE(ShortView(MemoLines(*window)), view);
         if (!guides.isEmpty()) {
             Pick(window->Combo_Boss_Name, 1);
             QCOMPARE(MemoLines(*window), LoadResText(guides[0], "txt"));

@@ -81,23 +81,23 @@ void ComboTabTest::startUpShowsFirstClassAllCombos() {
 void ComboTabTest::allCombosOfEachClass_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("combos");
-    QTest::addColumn<int>("withoutAuthor");
+    QTest::addColumn<int>("lineCount");
     QTest::addColumn<QString>("classPage");
-    QTest::newRow("巨阙") << 0 << 1 << 0 << "/video/pk/201207/138210.shtml";
-    QTest::newRow("剑客") << 1 << 3 << 1 << "/video/pk/201207/139876.shtml";
-    QTest::newRow("狂刀") << 2 << 13 << 2 << "/video/pk/201209/150731.shtml";
-    QTest::newRow("神法") << 3 << 1 << 0 << "/video/pk/201207/141365.shtml";
-    QTest::newRow("影战") << 4 << 6 << 1 << "/video/pk/201208/147409.shtml";
-    QTest::newRow("魔道") << 5 << 1 << 0 << "/video/other/201206/133092.shtml";
-    QTest::newRow("药师") << 6 << 1 << 1 << "/video/pk/201209/152046.shtml";
-    QTest::newRow("女乐") << 7 << 6 << 1 << "/video/pk/201208/145117.shtml";
-    QTest::newRow("刺杀") << 8 << 4 << 1 << "/video/pk/201208/146520_8.shtml";
+    QTest::newRow("巨阙") << 0 << 1 << 8 << "/video/pk/201207/138210.shtml";
+    QTest::newRow("剑客") << 1 << 3 << 23 << "/video/pk/201207/139876.shtml";
+    QTest::newRow("狂刀") << 2 << 13 << 102 << "/video/pk/201209/150731.shtml";
+    QTest::newRow("神法") << 3 << 1 << 8 << "/video/pk/201207/141365.shtml";
+    QTest::newRow("影战") << 4 << 6 << 47 << "/video/pk/201208/147409.shtml";
+    QTest::newRow("魔道") << 5 << 1 << 8 << "/video/other/201206/133092.shtml";
+    QTest::newRow("药师") << 6 << 1 << 7 << "/video/pk/201209/152046.shtml";
+    QTest::newRow("女乐") << 7 << 6 << 47 << "/video/pk/201208/145117.shtml";
+    QTest::newRow("刺杀") << 8 << 4 << 31 << "/video/pk/201208/146520_8.shtml";
 }
 
 void ComboTabTest::allCombosOfEachClass() {
     QFETCH(int, index);
     QFETCH(int, combos);
-    QFETCH(int, withoutAuthor);
+    QFETCH(int, lineCount);
     QFETCH(QString, classPage);
     Window f;
     Pick(f.w.Combo_LianZhao_Zhiye, index);
@@ -105,7 +105,7 @@ void ComboTabTest::allCombosOfEachClass() {
     QCOMPARE(f.w.Combo_LianZhao_ZhaoShi->count(), combos + 1);
     QCOMPARE(f.w.Combo_LianZhao_ZhaoShi->currentText(), QStringLiteral("全部"));
     const QStringList lines = Lines(f.w.RE_LianZhao);
-    QCOMPARE(lines.size(), 8 * combos - withoutAuthor);
+    QCOMPARE(lines.size(), lineCount);
     QCOMPARE(lines.count(" -----------------"), combos);
     QCOMPARE(lines.last(), QStringLiteral(" -----------------"));
     int header = 0;
@@ -186,22 +186,36 @@ void ComboTabTest::sameClassAgainRebuildsList() {
 void ComboTabTest::classTakenByPosition_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QByteArray>("table");
-    QTest::newRow("-1") << -1 << QByteArray();
-    QTest::newRow("0") << 0 << QByteArray("lianzhao_jujue");
-    QTest::newRow("7") << 7 << QByteArray("lianzhao_nvle");
-    QTest::newRow("8") << 8 << QByteArray("lianzhao_cisha");
-    QTest::newRow("9") << 9 << QByteArray();
+    QTest::addColumn<QString>("item");
+    // How the class's first combo begins: its timing line.
+    QTest::addColumn<QString>("firstTiming");
+    QTest::newRow("-1") << -1 << QByteArray() << QString() << QString();
+    QTest::newRow("0") << 0 << QByteArray("lianzhao_jujue") << "巨阙" << "  时机: 对方冲锋近身";
+    QTest::newRow("1") << 1 << QByteArray("lianzhao_jianke") << "剑客" << "  时机: 对方交出控制技能";
+    QTest::newRow("2") << 2 << QByteArray("lianzhao_kuangdao") << "狂刀" << "  时机: 开场先手";
+    QTest::newRow("3") << 3 << QByteArray("lianzhao_shenfa") << "神法" << "  时机: 对方进入施法范围";
+    QTest::newRow("4") << 4 << QByteArray("lianzhao_yingzhan") << "影战" << "  时机: 潜入对方身后";
+    QTest::newRow("5") << 5 << QByteArray("lianzhao_modao") << "魔道" << "  时机: 对方血量高于自身";
+    QTest::newRow("6") << 6 << QByteArray("lianzhao_yaoshi") << "药师" << "  时机: 被两人以上围攻";
+    QTest::newRow("7") << 7 << QByteArray("lianzhao_nvle") << "女乐" << "  时机: 开场对方冲过来";
+    QTest::newRow("8") << 8 << QByteArray("lianzhao_cisha") << "刺杀 " << "  时机: 潜行接近对方后背";
+    QTest::newRow("9") << 9 << QByteArray() << QString() << QString();
 }
 
 void ComboTabTest::classTakenByPosition() {
     QFETCH(int, index);
     QFETCH(QByteArray, table);
+    QFETCH(QString, item);
+    QFETCH(QString, firstTiming);
     QCOMPARE(TForm_Main::GetLianZhaoResName(index), table);
-    if (index != 8) return;
+    if (table.isEmpty()) return;
     Window f;
-    QCOMPARE(f.w.Combo_LianZhao_Zhiye->itemText(8), QStringLiteral("刺杀 "));
-    Pick(f.w.Combo_LianZhao_Zhiye, 8);
-    QCOMPARE(f.w.LianZhaoVideoUrl, kSite + "/video/pk/201208/146520_8.shtml");
+    QCOMPARE(f.w.Combo_LianZhao_Zhiye->itemText(index), item);
+    Pick(f.w.Combo_LianZhao_Zhiye, index);
+    const QStringList lines = Lines(f.w.RE_LianZhao);
+    QVERIFY(lines.size() > 2);
+    QCOMPARE(lines[0], QStringLiteral("  [连招1]"));
+    QVERIFY2(lines[2].startsWith(firstTiming), qPrintable(lines[2]));
 }
 
 void ComboTabTest::unknownClassChangesNothing_data() {

@@ -4,6 +4,7 @@
 #include "resource_index.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -46,6 +47,9 @@ private slots:
     void extractToUnwritablePathFails();
     void newFileIsNeverWrittenThroughALink_data();
     void newFileIsNeverWrittenThroughALink();
+    void tableCopyIsReadWholeAndStaysUntilRemoved();
+    void failedTableCopyReadsWhatThePathHolds_data();
+    void failedTableCopyReadsWhatThePathHolds();
 };
 
 void ContentAccessTest::splitsOnSeparator_data() {
@@ -187,6 +191,47 @@ void ContentAccessTest::newFileIsNeverWrittenThroughALink() {
     QCOMPARE(st.st_mode & 07777, mode_t(0600));
     if (before == "link") QCOMPARE(ReadBytes(target), QByteArray("keep me"));
     if (before == "dangling") QVERIFY(!QFile::exists(target));
+}
+
+void ContentAccessTest::tableCopyIsReadWholeAndStaysUntilRemoved() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tq_tools_card.ini");
+    WriteBytes(path, "[older]\r\nkey=value\r\n");
+    const TableCopy table("card", path);
+    QVERIFY(table.Made());
+    QCOMPARE(table.Path(), path);
+    const TableContents cards = ReadTableContents(table.Ini());
+    QCOMPARE(cards.sections.size(), 5);
+    QCOMPARE(cards.sections.first(), Gbk("白色卡片属性"));
+    QCOMPARE(cards.keys.size(), 5);
+    QCOMPARE(cards.keys.first().mid(0, 2), Pieces({Gbk("僵尸"), Gbk("骷髅兵")}));
+    QCOMPARE(cards.values.first().mid(0, 2), Pieces({"jiangshi", "kuloubing"}));
+    QVERIFY(QFile::exists(path));
+    table.Remove();
+    QVERIFY(!QFile::exists(path));
+}
+
+void ContentAccessTest::failedTableCopyReadsWhatThePathHolds_data() {
+    QTest::addColumn<QByteArray>("resource");
+    QTest::addColumn<QString>("before");  // what is at the path
+    QTest::addColumn<Pieces>("sections");
+    QTest::newRow("no such table, an older copy there") << QByteArray("no_such_table") << "older copy"
+                                                        << Pieces{"older"};
+    QTest::newRow("no such table, nothing there") << QByteArray("no_such_table") << "" << Pieces{};
+    QTest::newRow("a folder in the copy's place") << QByteArray("card") << "folder" << Pieces{};
+}
+
+void ContentAccessTest::failedTableCopyReadsWhatThePathHolds() {
+    QFETCH(QByteArray, resource);
+    QFETCH(QString, before);
+    QFETCH(Pieces, sections);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tq_tools_card.ini");
+    if (before == "older copy") WriteBytes(path, "[older]\r\nkey=value\r\n");
+    if (before == "folder") QVERIFY(QDir().mkdir(path));
+    const TableCopy table(resource, path);
+    QVERIFY(!table.Made());
+    QCOMPARE(ReadTableContents(table.Ini()).sections, sections);
 }
 
 TQ_TEST_MAIN(ContentAccessTest)

@@ -2,6 +2,7 @@
 // shipped map table and thumbnails.
 #include "main.h"
 #include "message_boxes.h"
+#include "folders.h"
 #include "profile_file.h"
 #include "qt_gbk.h"
 #include "resource_index.h"
@@ -97,7 +98,7 @@ struct ShippedTable {
         const QString path = tmp.filePath("map.ini");
         QFile out(path);
         if (out.open(QIODevice::WriteOnly)) out.write(bytes);
-        return QFile::encodeName(path).toStdString();
+        return folders::LocalPath(path);
     }()};
 };
 
