@@ -51,7 +51,7 @@ void FillCombo(QComboBox* combo, const QList<QByteArray>& entries) {
 
 void TForm_Main::LoadBossData() {
     ConnectBossCombos();
-    const QString path = TempDir + QLatin1String(kBossCopyName);
+    const QString path = state_.TempDir + QLatin1String(kBossCopyName);
     if (!ExtractResToFile("boss", "ini", path)) {
         ShowMessageBox(QStringLiteral("读取数据出错，请确认系统临时目录可写！"), QStringLiteral("错误"));
         return;

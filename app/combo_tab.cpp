@@ -49,7 +49,7 @@ void FollowVideoUrl(TForm_Main& window, const QString& url) {
     window.Btn_LianZhao_Video->setVisible(!url.isEmpty());
 }
 
-QString ComboTablePath(const TForm_Main& window) { return window.TempDir + QStringLiteral("tq_tools_lianzhao.ini"); }
+QString ComboTablePath(const TForm_Main& window) { return window.State().TempDir + QStringLiteral("tq_tools_lianzhao.ini"); }
 
 // Copies the class's combo table to its temp file and names the table; an
 // index outside the class table gets the message and the empty name. The
@@ -80,7 +80,7 @@ void ShowAllCombos(TForm_Main& window, const ProfileFile& combos, const QByteArr
         TForm_Main::AddRichLine(window.RE_LianZhao, "", kBlack, false, 0);
         TForm_Main::AddRichLine(window.RE_LianZhao, "-----------------", kBlack, false, 0);
     }
-    const QString videoPath = window.TempDir + QStringLiteral("tq_tools_lianzhao_video.ini");
+    const QString videoPath = window.State().TempDir + QStringLiteral("tq_tools_lianzhao_video.ini");
     ExtractResToFile("video", "ini", videoPath);
     FollowVideoUrl(window, DecodeGbk(ReadValue(ProfileFile(LocalPath(videoPath)), "video", table.constData())));
 }

@@ -84,7 +84,7 @@ void TForm_Main::BindMapTab() {
 }
 
 void TForm_Main::RB_Map_2Click(QAbstractButton* sender) {
-    const QString path = TempDir + QStringLiteral("tq_tools_map.ini");
+    const QString path = state_.TempDir + QStringLiteral("tq_tools_map.ini");
     if (!ExtractResToFile("map", "ini", path)) {
         ShowMessageBox(QStringLiteral("读取数据出错，请确认系统临时目录可写！"), QStringLiteral("错误"));
         return;
@@ -115,7 +115,7 @@ bool TForm_Main::AddMapTile(QScrollArea* parent, int left, int top, const QByteA
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->show();
     QString error;
-    const QImage image = LoadResPicture(resName, TempDir + QStringLiteral("uxtools_temp.jpg"), &error);
+    const QImage image = LoadResPicture(resName, state_.TempDir + QStringLiteral("uxtools_temp.jpg"), &error);
     if (image.isNull()) {
         FitMapScrollRange();
         ShowDefaultError(error);

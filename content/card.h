@@ -6,12 +6,13 @@
 #include <QList>
 #include <QWidget>
 
+#include "content_host.h"
 #include "ui_card.h"
 
 class TForm_Card : public QWidget, public Ui::TForm_Card {
     Q_OBJECT
 public:
-    explicit TForm_Card(QWidget* parent = nullptr);
+    explicit TForm_Card(ContentHost& host, QWidget* parent = nullptr);
     ~TForm_Card() override;
 
     // The card table, read once: the categories, and for each its card names
@@ -40,6 +41,7 @@ private:
     bool ShowCategory();
     bool ShowCard();
 
+    ContentHost& host_;
     bool placed_ = false;
 };
 

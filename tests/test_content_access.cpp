@@ -2,7 +2,8 @@
 #include "content_access.h"
 #include "qt_gbk.h"
 #include "resource_index.h"
-#include "test_support.h"
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <QFile>
 #include <QFileInfo>
@@ -189,5 +190,5 @@ void ContentAccessTest::newFileIsNeverWrittenThroughALink() {
     if (before == "dangling") QVERIFY(!QFile::exists(target));
 }
 
-TQ_TEST_MAIN(ContentAccessTest)
+QTEST_GUILESS_MAIN(ContentAccessTest)
 #include "test_content_access.moc"
