@@ -14,7 +14,9 @@
 #include <QApplication>
 #include <QLayout>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTimer>
 #include <QWindow>
 
@@ -27,6 +29,20 @@ namespace {
 
 const QColor kLinkBlue(0, 0, 255);
 const QColor kLinkRed(255, 0, 0);
+
+// Swallows the wheel over a tab strip: there a tab is chosen by a click or
+// the keyboard only, as choosing some tabs opens a window.
+class WheelBlocker : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Wheel; }
+};
+
+// Without a window manager a new window opens at 0,0 of the desktop.
+void CentreOnDesktop(QWidget* window) {
+    window->adjustSize();
+    window->move(window->screen()->availableGeometry().center() - window->rect().center());
+}
 
 }  // namespace
 
@@ -45,10 +61,12 @@ TForm_Main::TForm_Main(const AppSettings& settings, QWidget* parent)
     ApplyFormConventions(this);
     BindDeclaredHandlers();
     FormCreate();
+    CentreOnDesktop(this);
 }
 
 void TForm_Main::BindDeclaredHandlers() {
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm_Main::PageControl1Change);
+    PageControl1->tabBar()->installEventFilter(new WheelBlocker(PageControl1->tabBar()));
     connect(X1, &QAction::triggered, this, &TForm_Main::X1Click);
     connect(N2, &QAction::triggered, this, &TForm_Main::N2Click);
     connect(N3, &QAction::triggered, this, &TForm_Main::N3Click);
@@ -139,9 +157,11 @@ void TForm_Main::LinkStyle(LinkLabel* label) {
 void TForm_Main::CreateStatusLinks() {
     LinkLabel* site = AddStatusLink(390, QStringLiteral("QuorvaneTelbrisk专区"));
     connect(site, &LinkLabel::clicked, this, &TForm_Main::N2Click);
-    // The forum link stands at 500 unless the site caption reaches that far.
-    const int forumLeft = qMax(500, site->geometry().right() + 7);
-    LinkLabel* forum = AddStatusLink(forumLeft, QStringLiteral("论坛"));
+    LinkLabel* forum = AddStatusLink(500, QStringLiteral("论坛"));
+    // The forum link stands at 500 unless the site caption reaches that far;
+    // then it follows that caption, but never crosses panel 1's border.
+    const int follow = qMax(500, site->geometry().right() + 7);
+    forum->move(qMin(follow, StatusBar1->PanelRect(1).right() - forum->width()), 4);
     connect(forum, &LinkLabel::clicked, this, &TForm_Main::N3Click);
 }
 

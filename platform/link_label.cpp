@@ -1,6 +1,7 @@
 #include "link_label.h"
 
 #include <QMouseEvent>
+#include <QtMath>
 
 void LinkLabel::SetTextColor(const QColor& color) {
     QPalette p = palette();
@@ -9,6 +10,23 @@ void LinkLabel::SetTextColor(const QColor& color) {
 }
 
 QColor LinkLabel::TextColor() const { return palette().color(QPalette::WindowText); }
+
+void LinkLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) KeepUnderlineInside();
+}
+
+// Some fonts draw the underline below their descent, outside the text's
+// height; a bottom margin makes the label that much taller, so that the line
+// is drawn, while the text stays where it was.
+void LinkLabel::KeepUnderlineInside() {
+    int room = 0;
+    if (font().underline()) {
+        const QFontMetricsF metrics(font());
+        room = qMax(0, qCeil(metrics.ascent() + metrics.underlinePos() + metrics.lineWidth()) - fontMetrics().height());
+    }
+    setContentsMargins(0, 0, 0, room);
+}
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);

@@ -18,7 +18,11 @@ signals:
     void mouseLeft(QWidget* sender);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+
+private:
+    void KeepUnderlineInside();
 };

@@ -1,5 +1,6 @@
 #include "news_browser.h"
 
+#include <QQuickWidget>
 #include <QVBoxLayout>
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
@@ -58,6 +59,11 @@ protected:
 NewsBrowser::NewsBrowser(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The engine's view draws through a GPU surface. A top-level window made
+    // without one is destroyed and made anew when the view first appears in
+    // it; a hidden widget of the same kind, present from the start, has the
+    // window made with that surface at its first show.
+    if (EngineCanRun()) (new QQuickWidget(this))->hide();
 }
 
 bool NewsBrowser::EngineCanRun() {

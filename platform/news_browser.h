@@ -1,9 +1,10 @@
 #pragma once
 // The embedded browser pane. The web engine is started on the first
-// navigation, so the window comes up without waiting for it; where the engine
-// cannot run (as root with its sandbox on) the pane stays empty. It is a news
-// view only: it goes to http and https addresses and nowhere else, hands no
-// other scheme to the desktop and opens no file chooser.
+// navigation, so the window comes up without waiting for it, and in the same
+// native window it was shown in; where the engine cannot run (as root with
+// its sandbox on) the pane stays empty. It is a news view only: it goes to
+// http and https addresses and nowhere else, hands no other scheme to the
+// desktop and opens no file chooser.
 #include <QUrl>
 #include <QWidget>
 

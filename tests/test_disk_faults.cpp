@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -285,8 +286,9 @@ void DiskFaultsTest::startUpRefusesASharedTempFolder() {
         QVERIFY(QFile::link(elsewhere.path(), fixed));
     } else {
         QCOMPARE(mkdir(fixedPath, 0700), 0);
-        if (taken == "other user") QCOMPARE(chown(fixedPath, 65534, 65534), 0);
-        else QCOMPARE(chmod(fixedPath, 0777), 0);
+        if (taken != "other user") QCOMPARE(chmod(fixedPath, 0777), 0);
+        else if (chown(fixedPath, 65534, 65534) != 0)  // only root may give a file away
+            QSKIP(qPrintable(QStringLiteral("cannot give a folder to another user here: ") + qt_error_string(errno)));
     }
 
     BoxRecorder boxes;

@@ -6,11 +6,16 @@
 #include "qt_gbk.h"
 #include "test_support.h"
 
+#include <QAccessible>
 #include <QCryptographicHash>
 #include <QEnterEvent>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -24,6 +29,36 @@ LinkLabel* StatusLink(TForm_Main& window, const QString& caption) {
 
 void ClickLabel(QWidget* label) { QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2)); }
 
+bool IsLinkBlue(QRgb pixel) { return qBlue(pixel) > 160 && qRed(pixel) < 110 && qGreen(pixel) < 110; }
+
+// The longest run of link-blue pixels in any row of area, and that row.
+QPair<int, int> LongestBlueRow(const QImage& image, const QRect& area) {
+    QPair<int, int> best{-1, 0};
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int run = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            run = IsLinkBlue(image.pixel(x, y)) ? run + 1 : 0;
+            if (run > best.second) best = {y, run};
+        }
+    }
+    return best;
+}
+
+QStringList AccessibleTexts(QWidget* widget) {
+    QStringList texts;
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(widget);
+    for (int i = 0; bar && i < bar->childCount(); ++i)
+        if (QAccessibleInterface* child = bar->child(i)) texts << child->text(QAccessible::Name);
+    return texts;
+}
+
+QList<QWidget*> VisibleWindows() {
+    QList<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) shown << w;
+    return shown;
+}
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -33,12 +68,17 @@ private slots:
     void cleanup();
     void startsUpAsDeclared();
     void aboutTabShowsDigestAndWhatsNew();
+    void whatsNewWrapsAsDeclared();
     void statusBarCarriesTheSiteLinks();
+    void statusLinksDrawnUnderlinedInsideTheirPanel();
+    void statusTextsReadThroughAccessibility();
     void linksHoverRedAndLeaveBlue();
     void eachLinkOpensItsAddress_data();
     void eachLinkOpensItsAddress();
     void tabRules_data();
     void tabRules();
+    void wheelOverTheTabStripChangesNothing_data();
+    void wheelOverTheTabStripChangesNothing();
     void unreadableProgramGivesEmptyDigest();
 
 private:
@@ -103,6 +143,22 @@ void MainWindowTest::aboutTabShowsDigestAndWhatsNew() {
     QVERIFY(w.Memo_WhatNews->isReadOnly());
 }
 
+// The memo keeps its declared width, and its margins leave the text room
+// enough that only the one long line wraps.
+void MainWindowTest::whatsNewWrapsAsDeclared() {
+    TForm_Main& w = *window_;
+    w.PageControl1->setCurrentWidget(w.TabSheet5);
+    QPlainTextEdit* memo = w.Memo_WhatNews;
+    QCOMPARE(memo->width(), 217);
+    QStringList lines;
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
+        lines << QString::number(block.layout()->lineCount());
+    QVERIFY2(lines.join(',') == "1,1,1,2,1,1,1,1",
+             qPrintable(QStringLiteral("lines per block %1, text width %2")
+                            .arg(lines.join(','))
+                            .arg(memo->viewport()->width() - 2 * memo->document()->documentMargin())));
+}
+
 void MainWindowTest::statusBarCarriesTheSiteLinks() {
     LinkLabel* site = StatusLink(*window_, "QuorvaneTelbrisk专区");
     LinkLabel* forum = StatusLink(*window_, "论坛");
@@ -115,6 +171,36 @@ void MainWindowTest::statusBarCarriesTheSiteLinks() {
     QCOMPARE(site->font().pixelSize(), 12);
     QCOMPARE(TextColor(site), QColor(0, 0, 255));
     QCOMPARE(site->cursor().shape(), Qt::PointingHandCursor);
+}
+
+void MainWindowTest::statusLinksDrawnUnderlinedInsideTheirPanel() {
+    TForm_Main& w = *window_;
+    const QImage bar = w.StatusBar1->grab().toImage();
+    const QRect panel1 = w.StatusBar1->PanelRect(1);
+    for (const QString& caption : {QStringLiteral("QuorvaneTelbrisk专区"), QStringLiteral("论坛")}) {
+        LinkLabel* link = StatusLink(w, caption);
+        QVERIFY(link);
+        const QRect area = link->geometry().intersected(bar.rect());
+        QVERIFY2(panel1.contains(link->geometry()), qPrintable(caption + " leaves panel 1"));
+        // The underline is one unbroken blue row as wide as the caption.
+        const int textWidth = link->fontMetrics().horizontalAdvance(caption);
+        const auto [row, run] = LongestBlueRow(bar, area);
+        QVERIFY2(run >= textWidth - 1, qPrintable(QStringLiteral("%1: longest blue row %2 of %3 px")
+                                                       .arg(caption).arg(run).arg(textWidth)));
+        QVERIFY2(row > area.top() + link->fontMetrics().ascent() - 2, qPrintable(caption + ": no underline"));
+    }
+}
+
+void MainWindowTest::statusTextsReadThroughAccessibility() {
+    TForm_Main& w = *window_;
+    // A text from a server that looks like markup is shown as it is.
+    w.Online->SetStatusText(0, QStringLiteral("当前版本：V1.0 <b>已是最新版本</b>"));
+    w.Online->SetStatusText(2, QStringLiteral("使用人次：42"));
+    const QStringList texts = AccessibleTexts(w.StatusBar1);
+    QVERIFY2(texts.contains(QStringLiteral("当前版本：V1.0 <b>已是最新版本</b>")), qPrintable(texts.join('|')));
+    QVERIFY2(texts.contains(QStringLiteral("使用人次：42")), qPrintable(texts.join('|')));
+    QVERIFY(texts.contains(QStringLiteral("论坛")));
+    QCOMPARE(w.StatusBar1->PanelText(2), QStringLiteral("使用人次：42"));
 }
 
 void MainWindowTest::linksHoverRedAndLeaveBlue() {
@@ -187,6 +273,38 @@ void MainWindowTest::tabRules() {
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(clicked).center());
     QCOMPARE(w.PageControl1->currentIndex(), shown);
     QCOMPARE(w.DoubleBuffered(), doubleBuffered);
+}
+
+void MainWindowTest::wheelOverTheTabStripChangesNothing_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("keyedTo");  // the page after the keyboard's next/previous tab
+    QTest::newRow("down over 地 图 (next is the card tab)") << 2 << -120 << 0;
+    QTest::newRow("up over 关 于 (next is the armour tab)") << 5 << 120 << 0;
+    QTest::newRow("down over 连 招") << 0 << -120 << 1;
+}
+
+// Only a click or the keyboard chooses a tab: choosing some tabs opens a window.
+void MainWindowTest::wheelOverTheTabStripChangesNothing() {
+    QFETCH(int, page);
+    QFETCH(int, delta);
+    QFETCH(int, keyedTo);
+    TForm_Main& w = *window_;
+    QTabBar* bar = w.PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+    QCOMPARE(w.PageControl1->currentIndex(), page);
+    const QPointF at = bar->tabRect(page).center();
+    QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &wheel);
+    QCOMPARE(w.PageControl1->currentIndex(), page);
+    QCOMPARE(VisibleWindows(), QList<QWidget*>{window_});
+
+    // The keyboard still moves along the strip, with the tab rules.
+    QTest::keyClick(bar, delta < 0 ? Qt::Key_Right : Qt::Key_Left);
+    QCOMPARE(w.PageControl1->currentIndex(), keyedTo);
+    for (QWidget* shown : VisibleWindows())
+        if (shown != window_) shown->close();
 }
 
 void MainWindowTest::unreadableProgramGivesEmptyDigest() {
