@@ -200,15 +200,16 @@ void TForm_Main::PageControl1Change() {
 }
 
 void TForm_Main::HideForSecondaryWindow() {
-    hiddenAt_ = geometry().topLeft();
+    hiddenAt_ = frameGeometry().topLeft();
     hide();
 }
 
 // A window mapped again would be placed anew by the window manager, and a
 // move to where the widget believes it still is changes nothing: the native
-// window is given the client area's place before it is mapped.
+// window is given its frame's place before it is mapped. The frame, because
+// the window was first placed by its frame (centred on the desktop).
 void TForm_Main::ShowWhereHidden() {
-    if (hiddenAt_ && windowHandle()) windowHandle()->setPosition(*hiddenAt_);
+    if (hiddenAt_ && windowHandle()) windowHandle()->setFramePosition(*hiddenAt_);
     show();
 }
 namespace {
