@@ -51,7 +51,7 @@ void FillCombo(QComboBox* combo, const QList<QByteArray>& entries) {
 
 void TForm_Main::LoadBossData() {
     ConnectBossCombos();
-    const TableCopy table("boss", TempDir + QLatin1String(kBossCopyName));
+    const TableCopy table("boss", state_.TempDir + QLatin1String(kBossCopyName));
     if (!table.Made()) {
         ShowMessageBox(kTableCopyFailedText, kErrorCaption);
         return;

@@ -47,7 +47,7 @@ void FollowVideoUrl(TForm_Main& window, const QString& url) {
     window.Btn_LianZhao_Video->setVisible(!url.isEmpty());
 }
 
-QString ComboTablePath(const TForm_Main& window) { return window.TempDir + QStringLiteral("tq_tools_lianzhao.ini"); }
+QString ComboTablePath(const TForm_Main& window) { return window.State().TempDir + QStringLiteral("tq_tools_lianzhao.ini"); }
 
 // The class's combo table; an index outside the class table gets the message
 // and the empty name. The declared items never give such an index.
@@ -73,7 +73,7 @@ void ShowAllCombos(TForm_Main& window, const ProfileFile& combos, const QByteArr
         TForm_Main::AddRichLine(window.RE_LianZhao, "", kBlack, false, 0);
         TForm_Main::AddRichLine(window.RE_LianZhao, "-----------------", kBlack, false, 0);
     }
-    const TableCopy videos("video", window.TempDir + QStringLiteral("tq_tools_lianzhao_video.ini"));
+    const TableCopy videos("video", window.State().TempDir + QStringLiteral("tq_tools_lianzhao_video.ini"));
     FollowVideoUrl(window, DecodeGbk(ReadValue(videos.Ini(), "video", table.constData())));
 }
 

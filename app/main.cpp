@@ -1,13 +1,14 @@
 #include "main.h"
 
 #include "application.h"
+#include "arm.h"
+#include "card.h"
 #include "folders.h"
 #include "form_conventions.h"
 #include "link_label.h"
 #include "md5_file.h"
 #include "message_boxes.h"
-#include "process_start.h"
-#include "tqclass_thread.h"
+#include "main_online.h"
 #include "url_opener.h"
 #include "version_text.h"
 
@@ -19,6 +20,9 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
 
 TForm_Main* Form_Main = nullptr;
 
@@ -54,11 +58,7 @@ TForm_Main::TForm_Main(const AppSettings& settings, QWidget* parent)
     Btn_ShowCardForm->hide();
     Btn_ShowArmForm->hide();
     StatusBar1->SetPanelWidths({370, 170, 60});
-    Timer_OpenNews = new QTimer(this);
-    Timer_OpenNews->setObjectName(QStringLiteral("Timer_OpenNews"));
-    Timer_OpenNews->setInterval(1000);
-    StartProgram = StartDetachedProgram;
-    EndApplication = [] { QApplication::quit(); };
+    Online = new MainOnline(*this, StatusBar1, WB_Kvr, this);
     ApplyFormConventions(this);
     BindDeclaredHandlers();
     FormCreate();
@@ -68,7 +68,6 @@ TForm_Main::TForm_Main(const AppSettings& settings, QWidget* parent)
 void TForm_Main::BindDeclaredHandlers() {
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm_Main::PageControl1Change);
     PageControl1->tabBar()->installEventFilter(new WheelBlocker(PageControl1->tabBar()));
-    connect(Timer_OpenNews, &QTimer::timeout, this, &TForm_Main::Timer_OpenNewsTimer);
     connect(X1, &QAction::triggered, this, &TForm_Main::X1Click);
     connect(N2, &QAction::triggered, this, &TForm_Main::N2Click);
     connect(N3, &QAction::triggered, this, &TForm_Main::N3Click);
@@ -88,20 +87,13 @@ void TForm_Main::BindDeclaredHandlers() {
     BindMapTab();
 }
 
-namespace {
-
-template <typename Worker>
-Worker* StartWorker(Worker* worker) {
-    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
-    return worker;
+TForm_Main::~TForm_Main() {
+    if (Form_Main == this) Form_Main = nullptr;
 }
 
-}  // namespace
-
 void TForm_Main::FormCreate() {
-    CurVersion = settings_.ownVersion;
-    const QString version = FormatVersion(CurVersion);
+    state_.CurVersion = settings_.ownVersion;
+    const QString version = FormatVersion(state_.CurVersion);
     const QString titled = QString::fromUtf8(kApplicationTitle) + QStringLiteral(" V") + version;
     setWindowTitle(titled + QStringLiteral(" Beta - Quorvane游戏网出品"));
     Lab_AboutTitle->setText(titled);
@@ -110,17 +102,16 @@ void TForm_Main::FormCreate() {
     // QRandomGenerator::global() is seeded from the system at first use.
     const QString programPath =
         settings_.programPath.isEmpty() ? folders::RunningProgramPath() : settings_.programPath;
-    ProgramPath = programPath;
-    ExeMd5 = Md5OfFile(programPath);
-    Lab_Md5->setText(ExeMd5);
+    state_.ProgramPath = programPath;
+    state_.ExeMd5 = Md5OfFile(programPath);
+    Lab_Md5->setText(state_.ExeMd5);
     AutoSizeLabel(Lab_Md5);
-    AppDir = folders::FolderOf(programPath);
-    TempDir = settings_.tempDir.isEmpty() ? folders::PrivateTempFolder() : settings_.tempDir;
-    ServerUrl = settings_.serverUrl;
+    state_.AppDir = folders::FolderOf(programPath);
+    state_.TempDir = settings_.tempDir.isEmpty() ? folders::PrivateTempFolder() : settings_.tempDir;
+    state_.ServerUrl = settings_.serverUrl;
     LoadBossData();
     Combo_LianZhao_ZhiyeSelect(Combo_LianZhao_Zhiye);
-    GetCountThread = StartWorker(new TThread_GetCount(this, settings_.counterUrl));
-    GetNewThread = StartWorker(new TThread_GetNew(this));
+    Online->StartWorkers(settings_.counterUrl);
     CreateStatusLinks();
     LoadWhatNews();
     SetActivePage(0);
@@ -146,6 +137,12 @@ LinkLabel* TForm_Main::CreateStatusLabel(QWidget* parent, int left, int top, int
     return label;
 }
 
+LinkLabel* TForm_Main::AddStatusLink(int left, const QString& caption) {
+    LinkLabel* link = CreateStatusLabel(StatusBar1, left, 4, 9, caption);
+    LinkStyle(link);
+    return link;
+}
+
 void TForm_Main::LinkStyle(LinkLabel* label) {
     QFont font = label->font();
     font.setUnderline(true);
@@ -158,11 +155,9 @@ void TForm_Main::LinkStyle(LinkLabel* label) {
 }
 
 void TForm_Main::CreateStatusLinks() {
-    LinkLabel* site = CreateStatusLabel(StatusBar1, 390, 4, 9, QStringLiteral("QuorvaneTelbrisk专区"));
-    LinkStyle(site);
+    LinkLabel* site = AddStatusLink(390, QStringLiteral("QuorvaneTelbrisk专区"));
     connect(site, &LinkLabel::clicked, this, &TForm_Main::N2Click);
-    LinkLabel* forum = CreateStatusLabel(StatusBar1, 500, 4, 9, QStringLiteral("论坛"));
-    LinkStyle(forum);
+    LinkLabel* forum = AddStatusLink(500, QStringLiteral("论坛"));
     // The forum link stands at 500 unless the site caption reaches that far;
     // then it follows that caption, but never crosses panel 1's border.
     const int follow = qMax(500, site->geometry().right() + 7);
@@ -216,4 +211,29 @@ void TForm_Main::HideForSecondaryWindow() {
 void TForm_Main::ShowWhereHidden() {
     if (hiddenAt_ && windowHandle()) windowHandle()->setFramePosition(*hiddenAt_);
     show();
+}
+namespace {
+
+// The card and armour windows are windows of their own, not dialogs of the
+// main window: made on first use, they live as long as it does. Each is shown
+// before the main window hides, so that it is placed over it.
+template <typename Window>
+void ShowSecondaryWindow(TForm_Main& main, Window*& window) {
+    if (!window) {
+        window = new Window(main);
+        QObject::connect(&main, &QObject::destroyed, window, [created = window] { delete created; });
+    }
+    window->show();
+    main.HideForSecondaryWindow();
+}
+
+}  // namespace
+
+void TForm_Main::Btn_ShowCardFormClick() { ShowSecondaryWindow(*this, Form_Card); }
+
+void TForm_Main::Btn_ShowArmFormClick() { ShowSecondaryWindow(*this, Form_Arm); }
+
+void EndProgram(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

@@ -2,12 +2,13 @@
 // The main window: the page control with the guide tabs, the news pane, the
 // status bar with its links, and the state the other windows and workers read.
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
+#include "content_host.h"
+#include "main_state.h"
+#include "online_host.h"
 #include "settings.h"
 #include "ui_main.h"
 
@@ -15,31 +16,29 @@ class LinkLabel;
 class QAbstractButton;
 class QLabel;
 class QScrollArea;
-class QTimer;
-class TThread_GetCount;
-class TThread_GetNew;
+class MainOnline;
 
-class TForm_Main : public QMainWindow, public Ui::TForm_Main {
+class TForm_Main : public QMainWindow, public Ui::TForm_Main, public ContentHost, public OnlineHost {
     Q_OBJECT
     Q_PROPERTY(bool DoubleBuffered READ DoubleBuffered)
 public:
     explicit TForm_Main(const AppSettings& settings = BuiltInSettings(), QWidget* parent = nullptr);
+    ~TForm_Main() override;
 
     bool DoubleBuffered() const { return doubleBuffered_; }
 
     void ShowMessageBox(const QString& text, const QString& caption);
-    void OpenUrl(const QString& address);
+    void OpenUrl(const QString& address) override;
     LinkLabel* CreateStatusLabel(QWidget* parent, int left, int top, int sizePoints, const QString& caption);
+    LinkLabel* AddStatusLink(int left, const QString& caption) override;
 
     // The main-window state, written once by FormCreate.
-    QString AppDir;
-    QString TempDir;
-    double CurVersion = 0.0;
-    QString ServerUrl;
-    QString ExeMd5;
-    QString ProgramPath;  // the running executable, which an update replaces
+    const MainState& State() const override { return state_; }
+    QWidget* HostWindow() override { return this; }
 
-    QTimer* Timer_OpenNews = nullptr;
+    // The online part: status texts, download links, news timer, workers and
+    // the hand-over to the updater.
+    MainOnline* Online = nullptr;
 
     // Boss-guide tab.
     QList<QByteArray> BossTypes;
@@ -85,36 +84,16 @@ public:
     // The card and armour windows hide this one while they are on show; it
     // comes back exactly where it was hidden.
     void HideForSecondaryWindow();
-    void ShowWhereHidden();
-
-    // Online: status texts, update links, news page, workers.
-    // Runs on the UI thread; workers reach these by a synchronous hand-over.
-    void SetStatusText(int panel, const QString& text);
-    void CreateUpdateLinks();
-    QString NewsUrl;
-    QString DownloadPageUrl;
-    // Started in FormCreate and never waited for; each frees itself once it has
-    // finished (a running thread is never destroyed), which clears these.
-    QPointer<TThread_GetCount> GetCountThread;
-    QPointer<TThread_GetNew> GetNewThread;
-    // The hand-over to the updater, once a download has passed its check.
-    void StartUpdater();
-    // How the hand-over starts the updater and ends the application; tests
-    // put their own in, so that nothing real is started or ended.
-    std::function<void(const QString& program)> StartProgram;
-    std::function<void()> EndApplication;
+    void ShowWhereHidden() override;
 
 public slots:
-    void Lab_FeedBackMouseEnter(QWidget* sender);
-    void Lab_FeedBackMouseLeave(QWidget* sender);
+    void Lab_FeedBackMouseEnter(QWidget* sender) override;
+    void Lab_FeedBackMouseLeave(QWidget* sender) override;
     void N2Click();
     void N3Click();
     void X1Click();
     void Btn_HandLianZhaoClick();
     void PageControl1Change();
-    void Lab_ManualDownloadClick(QWidget* sender);
-    void Lab_AutoUpdateClick(QWidget* sender);
-    void Timer_OpenNewsTimer();
 
 private:
     void FormCreate();
@@ -127,11 +106,13 @@ private:
     void FitMapScrollRange();
 
     const AppSettings settings_;
+    MainState state_;
     bool doubleBuffered_ = false;
     std::optional<QPoint> hiddenAt_;
 };
 
-// The application's main window, set before its creation handler runs.
+// The application's main window, set before its creation handler runs and
+// cleared when it goes.
 extern TForm_Main* Form_Main;
 
 // Ends the process at once with code, once the message loop has ended. A

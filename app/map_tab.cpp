@@ -81,7 +81,7 @@ void TForm_Main::BindMapTab() {
 }
 
 void TForm_Main::RB_Map_2Click(QAbstractButton* sender) {
-    const TableCopy table("map", TempDir + QStringLiteral("tq_tools_map.ini"));
+    const TableCopy table("map", state_.TempDir + QStringLiteral("tq_tools_map.ini"));
     if (!table.Made()) {
         ShowMessageBox(kTableCopyFailedText, kErrorCaption);
         return;
@@ -111,7 +111,7 @@ bool TForm_Main::AddMapTile(QScrollArea* parent, int left, int top, const QByteA
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->show();
     QString error;
-    const QImage image = LoadResPicture(resName, TempDir + QStringLiteral("uxtools_temp.jpg"), &error);
+    const QImage image = LoadResPicture(resName, state_.TempDir + QStringLiteral("uxtools_temp.jpg"), &error);
     if (image.isNull()) {
         FitMapScrollRange();
         ShowDefaultError(error);

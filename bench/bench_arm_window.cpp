@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     const double decodeOne = MedianMs(kRuns, [&] { QImage::fromData(first, "JPG"); });
     const double create = MedianMs(kRuns, [&] {
         delete Form_Arm;
-        Form_Arm = new TForm_Arm(&main);
+        Form_Arm = new TForm_Arm(main, &main);
     });
 
     QList<QByteArray> pictures;

@@ -8,6 +8,7 @@
 #include "F_Update.h"
 #include "http_test_server.h"
 #include "main.h"
+#include "main_online.h"
 #include "message_boxes.h"
 #include "application.h"
 #include "bench_support.h"
@@ -202,10 +203,10 @@ int main(int argc, char** argv) {
     settings.programPath = temp.filePath("tq_toolbox");
     SetBoxPresenter([](const BoxRequest&) {});
     TForm_Main main(settings);
-    main.StartProgram = [](const QString&) {};
-    main.EndApplication = [] {};
+    main.Online->StartProgram = [](const QString&) {};
+    main.Online->EndApplication = [] {};
     main.show();
-    main.Lab_AutoUpdateClick(nullptr);
+    main.Online->Lab_AutoUpdateClick(nullptr);
     TForm_Update& window = *Form_Update;
     QElapsedTimer settle;
     settle.start();

@@ -2,7 +2,6 @@
 
 #include "content_access.h"
 #include "form_conventions.h"
-#include "main.h"
 #include "message_boxes.h"
 #include "profile_file.h"
 #include "qt_gbk.h"
@@ -36,7 +35,7 @@ void FillWithGbk(QComboBox* combo, const QList<QByteArray>& lines) {
 
 }  // namespace
 
-TForm_Arm::TForm_Arm(QWidget* parent) : QWidget(parent) {
+TForm_Arm::TForm_Arm(ContentHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setupUi(this);
     MakeFixedDialog(this, 427, 535);
     ApplyFormConventions(this);
@@ -66,7 +65,7 @@ void TForm_Arm::FormCreate() {
 
 // Every table goes through the one temp copy, which is left in place.
 bool TForm_Arm::ReadTables() {
-    const QString path = Form_Main->TempDir + QStringLiteral("tq_tools_arm.ini");
+    const QString path = host_.State().TempDir + QStringLiteral("tq_tools_arm.ini");
     for (int i = 0; i < kTypeCount; ++i) {
         const TableCopy table(ArmIniRes[i], path);
         if (!table.Made()) return false;
@@ -117,7 +116,7 @@ void TForm_Arm::ListBox_ArmClick() {
 // A failure keeps the previous picture, size and height, and the temp copy.
 void TForm_Arm::ShowPicture(const QByteArray& resName) {
     QString error;
-    const QImage picture = LoadResPicture(resName, Form_Main->TempDir + QStringLiteral("tq_tools_arm.jpg"), &error);
+    const QImage picture = LoadResPicture(resName, host_.State().TempDir + QStringLiteral("tq_tools_arm.jpg"), &error);
     if (picture.isNull()) {
         ShowDefaultError(error);
         return;
@@ -132,7 +131,7 @@ void TForm_Arm::FitClientHeight(int pictureHeight) { setFixedSize(width(), Clien
 
 void TForm_Arm::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
-        if (!placed_) PlaceOverCentreOf(this, Form_Main);
+        if (!placed_) PlaceOverCentreOf(this, host_.HostWindow());
         placed_ = true;
         FormShow();
     }
@@ -150,17 +149,6 @@ void TForm_Arm::FormShow() { doubleBuffered_ = true; }
 
 void TForm_Arm::FormCloseQuery(bool& canClose) {
     doubleBuffered_ = false;
-    Form_Main->ShowWhereHidden();
+    host_.ShowWhereHidden();
     canClose = true;
-}
-
-void TForm_Main::Btn_ShowArmFormClick() {
-    if (!Form_Arm) {
-        // A window of its own, not a dialog of this one; it lives as long as this one.
-        Form_Arm = new TForm_Arm();
-        connect(this, &QObject::destroyed, Form_Arm, [arm = Form_Arm] { delete arm; });
-    }
-    // Shown before the main window hides, so that it is placed over it.
-    Form_Arm->show();
-    HideForSecondaryWindow();
 }

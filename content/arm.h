@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "content_host.h"
 #include "ui_arm.h"
 
 class ProfileFile;
@@ -19,7 +20,7 @@ class TForm_Arm : public QWidget, public Ui::TForm_Arm {
     Q_OBJECT
     Q_PROPERTY(bool DoubleBuffered READ DoubleBuffered)
 public:
-    explicit TForm_Arm(QWidget* parent = nullptr);
+    explicit TForm_Arm(ContentHost& host, QWidget* parent = nullptr);
     ~TForm_Arm() override;
 
     bool DoubleBuffered() const { return doubleBuffered_; }
@@ -49,6 +50,7 @@ private:
     void FitClientHeight(int pictureHeight);
 
     bool doubleBuffered_ = false;
+    ContentHost& host_;
     bool placed_ = false;
 };
 

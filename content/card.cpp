@@ -2,7 +2,6 @@
 
 #include "content_access.h"
 #include "form_conventions.h"
-#include "main.h"
 #include "message_boxes.h"
 #include "profile_file.h"
 #include "qt_gbk.h"
@@ -20,7 +19,7 @@ const char kPictureCopyName[] = "tq_tools_card.jpg";
 
 }  // namespace
 
-TForm_Card::TForm_Card(QWidget* parent) : QWidget(parent) {
+TForm_Card::TForm_Card(ContentHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setupUi(this);
     MakeFixedDialog(this, 468, 423);
     ApplyFormConventions(this);
@@ -34,7 +33,7 @@ TForm_Card::~TForm_Card() {
 }
 
 void TForm_Card::FormCreate() {
-    const QString path = Form_Main->TempDir + kTableCopyName;
+    const QString path = host_.State().TempDir + kTableCopyName;
     const TableCopy table("card", path);
     if (!table.Made()) {
         ShowPlainMessage(QStringLiteral("初始化数据出错！"));
@@ -84,7 +83,7 @@ bool TForm_Card::ShowCard() {
         return true;
     }
     QString error;
-    const QImage picture = LoadResPicture(CardResNames[i][j], Form_Main->TempDir + kPictureCopyName, &error);
+    const QImage picture = LoadResPicture(CardResNames[i][j], host_.State().TempDir + kPictureCopyName, &error);
     if (picture.isNull()) {
         ShowDefaultError(error);
         return false;
@@ -94,7 +93,7 @@ bool TForm_Card::ShowCard() {
 }
 
 void TForm_Card::showEvent(QShowEvent* event) {
-    if (!placed_) PlaceOverCentreOf(this, Form_Main);
+    if (!placed_) PlaceOverCentreOf(this, host_.HostWindow());
     placed_ = true;
     QWidget::showEvent(event);
 }
@@ -107,17 +106,6 @@ void TForm_Card::closeEvent(QCloseEvent* event) {
 }
 
 void TForm_Card::FormCloseQuery(bool& canClose) {
-    Form_Main->ShowWhereHidden();
+    host_.ShowWhereHidden();
     canClose = true;
-}
-
-void TForm_Main::Btn_ShowCardFormClick() {
-    if (!Form_Card) {
-        Form_Card = new TForm_Card();
-        // The window lives as long as the main window, that is, until the program ends.
-        connect(this, &QObject::destroyed, Form_Card, [card = Form_Card] { delete card; });
-    }
-    // Shown before the main window hides, so that it is placed over it.
-    Form_Card->show();
-    HideForSecondaryWindow();
 }

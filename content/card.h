@@ -6,6 +6,7 @@
 #include <QList>
 #include <QWidget>
 
+#include "content_host.h"
 #include "ui_card.h"
 
 class ProfileFile;
@@ -13,7 +14,7 @@ class ProfileFile;
 class TForm_Card : public QWidget, public Ui::TForm_Card {
     Q_OBJECT
 public:
-    explicit TForm_Card(QWidget* parent = nullptr);
+    explicit TForm_Card(ContentHost& host, QWidget* parent = nullptr);
     ~TForm_Card() override;
 
     // The card table, read once: the categories, and for each its card names
@@ -42,6 +43,7 @@ private:
     bool ShowCategory();
     bool ShowCard();
 
+    ContentHost& host_;
     bool placed_ = false;
 };
 

@@ -6,7 +6,7 @@
 #include "form_conventions.h"
 #include "http_client.h"
 #include "link_label.h"
-#include "main.h"
+#include "main_online.h"
 #include "process_start.h"
 #include "profile_file.h"
 #include "qt_gbk.h"
@@ -99,14 +99,14 @@ int DownloadPercent(qint64 count, qint64 size) {
     return static_cast<int>(share * 100);
 }
 
-TDLThread::TDLThread(bool CreateSuspended)
-    : main_(Form_Main),
-      window_(Form_Update),
-      ownVersion_(FormatVersion(Form_Main->CurVersion)),
-      curVersion_(Form_Main->CurVersion),
-      tempDir_(Form_Main->TempDir),
-      serverUrl_(Form_Main->ServerUrl),
-      programPath_(Form_Main->ProgramPath) {
+TDLThread::TDLThread(TForm_Update& window, bool CreateSuspended)
+    : online_(&window.Online()),
+      window_(&window),
+      ownVersion_(FormatVersion(window.Online().State().CurVersion)),
+      curVersion_(window.Online().State().CurVersion),
+      tempDir_(window.Online().State().TempDir),
+      serverUrl_(window.Online().State().ServerUrl),
+      programPath_(window.Online().State().ProgramPath) {
     if (!CreateSuspended) start();
 }
 
@@ -230,7 +230,7 @@ void TDLThread::HttpWork(HttpClient& sender, qint64 received) {
     // One hand-over for the four changes of the event.
     Synchronize([&] {
         if (window_) ShowFigures(*window_, received, percent);
-        if (main_) main_->SetStatusText(0, status);
+        if (online_) online_->SetStatusText(0, status);
     });
     shownBytes_ = received;
 }
@@ -261,10 +261,10 @@ void TDLThread::ShowTip(const QString& text) {
 }
 
 void TDLThread::ShowStatus(const QString& text) {
-    HandOver(*this, main_, [&text](TForm_Main& form) { form.SetStatusText(0, text); });
+    HandOver(*this, online_, [&text](MainOnline& online) { online.SetStatusText(0, text); });
 }
 
-TForm_Update::TForm_Update(QWidget* parent) : QWidget(parent) {
+TForm_Update::TForm_Update(MainOnline& online, QWidget* parent) : QWidget(parent), online_(online) {
     setupUi(this);
     MakeFixedDialog(this, 182, 238);
     // Closing the main window still ends the program while this one is on show.
@@ -291,7 +291,7 @@ TForm_Update::~TForm_Update() {
 }
 
 void TForm_Update::FormCreate() {
-    SetCaption(Lab_NowVersion, FormatVersion(Form_Main->CurVersion));
+    SetCaption(Lab_NowVersion, FormatVersion(online_.State().CurVersion));
     Btn_Stop->setEnabled(false);
     Btn_Start->setEnabled(true);
 }
@@ -303,7 +303,7 @@ void TForm_Update::showEvent(QShowEvent* event) {
 }
 
 void TForm_Update::FormShow() {
-    const QRect main = Form_Main->frameGeometry();
+    const QRect main = online_.Host().HostWindow()->frameGeometry();
     move(main.x() + main.width(), main.y());
 }
 
@@ -317,14 +317,14 @@ void TForm_Update::ResetButtons() {
 void TForm_Update::Btn_StartClick() {
     // Refused before anything is downloaded, when the download could never be
     // handed over; the window stays idle.
-    if (!CanHandOverUpdate(Form_Main->ProgramPath, Form_Main->TempDir)) {
+    if (!CanHandOverUpdate(online_.State().ProgramPath, online_.State().TempDir)) {
         ShowTip(FailedTip());
         return;
     }
     Btn_Stop->setEnabled(true);
     Btn_Start->setEnabled(false);
     TDLThread* previous = DLThread;
-    auto* thread = new TDLThread(true);
+    auto* thread = new TDLThread(*this, true);
     DLThread = thread;
     connect(thread, &QThread::finished, thread, [window = QPointer(this), thread] {
         if (window) window->ThreadEnded(thread);
@@ -358,12 +358,12 @@ void TForm_Update::Btn_HideClick() { hide(); }
 
 void TForm_Update::Timer1Timer() {
     Timer1->stop();
-    Form_Main->StartUpdater();
+    online_.StartUpdater();
 }
 
-void TForm_Update::Lab_UrlClick() { Form_Main->OpenUrl(Form_Main->DownloadPageUrl); }
+void TForm_Update::Lab_UrlClick() { online_.Host().OpenUrl(online_.DownloadPageUrl); }
 
 // The hover look of the status-bar links.
-void TForm_Update::Lab_UrlMouseEnter(QWidget* sender) { Form_Main->Lab_FeedBackMouseEnter(sender); }
+void TForm_Update::Lab_UrlMouseEnter(QWidget* sender) { online_.Host().Lab_FeedBackMouseEnter(sender); }
 
-void TForm_Update::Lab_UrlMouseLeave(QWidget* sender) { Form_Main->Lab_FeedBackMouseLeave(sender); }
+void TForm_Update::Lab_UrlMouseLeave(QWidget* sender) { online_.Host().Lab_FeedBackMouseLeave(sender); }

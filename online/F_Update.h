@@ -3,7 +3,7 @@
 // thread, which checks the version again, downloads the new program into
 // memory with progress, checks its length, writes the new-version file and the
 // hand-off INI, and then enables the hand-over timer. The timer hands over to
-// the updater through the main window.
+// the updater through the main window's online part.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -16,7 +16,7 @@
 
 class HttpClient;
 class QTimer;
-class TForm_Main;
+class MainOnline;
 class TForm_Update;
 
 // The program path as the hand-off INI's TargetName holds it (GBK), or nothing
@@ -33,14 +33,15 @@ bool CanHandOverUpdate(const QString& programPath, const QString& tempDir);
 // toward zero, so 999 of 1000 is 99.
 int DownloadPercent(qint64 count, qint64 size);
 
-// One download pass. It reaches the windows only by synchronous hand-overs,
-// which do nothing once a window has gone; what it reads of the main window is
-// copied when it is made, on the UI thread.
+// One download pass. It reports to the update window that made it, and the
+// status texts to that window's online part, only by synchronous hand-overs,
+// which do nothing once either has gone; what it reads of the main-window
+// state is copied when it is made, on the UI thread.
 class TDLThread final : public WorkerThread {
     Q_OBJECT
 public:
     // Not suspended, the thread starts at once.
-    explicit TDLThread(bool CreateSuspended);
+    TDLThread(TForm_Update& window, bool CreateSuspended);
 
     double LatestVersion = 0.0;
     QString FileUrl;
@@ -72,7 +73,7 @@ private:
     void ShowTip(const QString& text);
     void ShowStatus(const QString& text);
 
-    const QPointer<TForm_Main> main_;
+    const QPointer<MainOnline> online_;
     const QPointer<TForm_Update> window_;
     const QString ownVersion_;  // as the status texts show it
     const double curVersion_;
@@ -89,7 +90,9 @@ private:
 class TForm_Update : public QWidget, public Ui::TForm_Update {
     Q_OBJECT
 public:
-    explicit TForm_Update(QWidget* parent = nullptr);
+    explicit TForm_Update(MainOnline& online, QWidget* parent = nullptr);
+
+    MainOnline& Online() const { return online_; }
     ~TForm_Update() override;
 
     // The hand-over timer: one shot, 500 ms, enabled by a passed download.
@@ -117,6 +120,8 @@ private:
     void FormShow();
     // The end notice that a thread posts to the UI thread.
     void ThreadEnded(TDLThread* thread);
+
+    MainOnline& online_;
 };
 
 // The update window, empty until "自动下载" is first clicked.

@@ -1,6 +1,4 @@
-// The main window's online members: status texts, the two download links,
-// the news page, the update window and the hand-over to the updater.
-#include "main.h"
+#include "main_online.h"
 
 #include "F_Update.h"
 #include "content_access.h"
@@ -8,35 +6,59 @@
 #include "message_boxes.h"
 #include "news_browser.h"
 #include "process_start.h"
+#include "status_bar.h"
+#include "tqclass_thread.h"
 
+#include <QApplication>
 #include <QTimer>
 
-#include <cstdio>
-#include <cstdlib>
+namespace {
 
-void TForm_Main::SetStatusText(int panel, const QString& text) { StatusBar1->SetPanelText(panel, text); }
-
-void TForm_Main::CreateUpdateLinks() {
-    LinkLabel* manual = CreateStatusLabel(StatusBar1, 315, 4, 9, QStringLiteral("手动下载"));
-    LinkStyle(manual);
-    connect(manual, &LinkLabel::clicked, this, &TForm_Main::Lab_ManualDownloadClick);
-    LinkLabel* automatic = CreateStatusLabel(StatusBar1, 245, 4, 9, QStringLiteral("自动下载"));
-    LinkStyle(automatic);
-    connect(automatic, &LinkLabel::clicked, this, &TForm_Main::Lab_AutoUpdateClick);
+template <typename Worker>
+Worker* StartWorker(Worker* worker) {
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+    return worker;
 }
 
-void TForm_Main::Lab_ManualDownloadClick(QWidget*) { OpenUrl(DownloadPageUrl); }
+}  // namespace
 
-void TForm_Main::Timer_OpenNewsTimer() {
+MainOnline::MainOnline(OnlineHost& host, StatusBar* statusBar, NewsBrowser* news, QObject* parent)
+    : QObject(parent), host_(host), statusBar_(statusBar), news_(news) {
+    Timer_OpenNews = new QTimer(this);
+    Timer_OpenNews->setObjectName(QStringLiteral("Timer_OpenNews"));
+    Timer_OpenNews->setInterval(1000);
+    connect(Timer_OpenNews, &QTimer::timeout, this, &MainOnline::Timer_OpenNewsTimer);
+    StartProgram = StartDetachedProgram;
+    EndApplication = [] { QApplication::quit(); };
+}
+
+void MainOnline::StartWorkers(const QString& counterUrl) {
+    GetCountThread = StartWorker(new TThread_GetCount(this, counterUrl));
+    GetNewThread = StartWorker(new TThread_GetNew(this));
+}
+
+void MainOnline::SetStatusText(int panel, const QString& text) { statusBar_->SetPanelText(panel, text); }
+
+void MainOnline::CreateUpdateLinks() {
+    LinkLabel* manual = host_.AddStatusLink(315, QStringLiteral("手动下载"));
+    connect(manual, &LinkLabel::clicked, this, &MainOnline::Lab_ManualDownloadClick);
+    LinkLabel* automatic = host_.AddStatusLink(245, QStringLiteral("自动下载"));
+    connect(automatic, &LinkLabel::clicked, this, &MainOnline::Lab_AutoUpdateClick);
+}
+
+void MainOnline::Lab_ManualDownloadClick(QWidget*) { host_.OpenUrl(DownloadPageUrl); }
+
+void MainOnline::Timer_OpenNewsTimer() {
     Timer_OpenNews->stop();
-    WB_Kvr->SetSilent(true);
+    news_->SetSilent(true);
     // NewsBrowser leaves itself untouched for an empty or non-web address.
-    WB_Kvr->Navigate(QUrl(NewsUrl));
+    news_->Navigate(QUrl(NewsUrl));
 }
 
-void TForm_Main::Lab_AutoUpdateClick(QWidget*) {
+void MainOnline::Lab_AutoUpdateClick(QWidget*) {
     if (!Form_Update) {
-        Form_Update = new TForm_Update();
+        Form_Update = new TForm_Update(*this);
         // The window lives as long as the main window, that is, until the program ends.
         connect(this, &QObject::destroyed, Form_Update, [window = Form_Update] { delete window; });
     }
@@ -48,9 +70,9 @@ void TForm_Main::Lab_AutoUpdateClick(QWidget*) {
     }
 }
 
-void TForm_Main::StartUpdater() {
-    ShowHandOverBox(this, QStringLiteral("为完成更新,程序将关闭并自动重新启动!"));
-    const QString updater = TempDir + QStringLiteral("自动更新.exe");
+void MainOnline::StartUpdater() {
+    ShowHandOverBox(host_.HostWindow(), QStringLiteral("为完成更新,程序将关闭并自动重新启动!"));
+    const QString updater = State().TempDir + QStringLiteral("自动更新.exe");
     QString reason;
     if (!ExtractResToFile("update", "exe", updater, &reason) || !MakeRunnableByOwner(updater, &reason)) {
         ShowDefaultError(CannotCreateFileText(updater, reason));
@@ -58,9 +80,4 @@ void TForm_Main::StartUpdater() {
     }
     StartProgram(updater);
     EndApplication();
-}
-
-void EndProgram(int code) {
-    std::fflush(nullptr);
-    std::_Exit(code);
 }

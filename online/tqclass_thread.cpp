@@ -3,7 +3,7 @@
 #include "content_access.h"
 #include "folders.h"
 #include "http_client.h"
-#include "main.h"
+#include "main_online.h"
 #include "profile_file.h"
 #include "qt_gbk.h"
 #include "version_text.h"
@@ -32,15 +32,15 @@ bool FetchBody(const QString& url, QByteArray& body) {
 }
 
 
-TThread_GetNew::TThread_GetNew(TForm_Main* form)
-    : form_(form),
-      curVersion_(form->CurVersion),
-      appDir_(form->AppDir),
-      tempDir_(form->TempDir),
-      serverUrl_(form->ServerUrl) {}
+TThread_GetNew::TThread_GetNew(MainOnline* online)
+    : online_(online),
+      curVersion_(online->State().CurVersion),
+      appDir_(online->State().AppDir),
+      tempDir_(online->State().TempDir),
+      serverUrl_(online->State().ServerUrl) {}
 
 void TThread_GetNew::ShowStatus(const QString& text) {
-    HandOver(*this, form_, [&text](TForm_Main& form) { form.SetStatusText(0, text); });
+    HandOver(*this, online_, [&text](MainOnline& online) { online.SetStatusText(0, text); });
 }
 
 void TThread_GetNew::run() {
@@ -58,14 +58,14 @@ void TThread_GetNew::run() {
     } else if (LatestVersion > curVersion_) {
         ShowStatus(version + QStringLiteral(" 最新版:V") + FormatVersion(LatestVersion) + QStringLiteral(" (") +
                    UpdateTime + QStringLiteral(")"));
-        HandOver(*this, form_, [this](TForm_Main& form) {
-            form.DownloadPageUrl = DownloadPageUrl;
-            form.CreateUpdateLinks();
+        HandOver(*this, online_, [this](MainOnline& online) {
+            online.DownloadPageUrl = DownloadPageUrl;
+            online.CreateUpdateLinks();
         });
     } else {
         ShowStatus(version + QStringLiteral(" 已经是最新版! 欢迎使用!"));
     }
-    HandOver(*this, form_, [](TForm_Main& form) { form.Timer_OpenNews->start(); });
+    HandOver(*this, online_, [](MainOnline& online) { online.Timer_OpenNews->start(); });
 }
 
 void TThread_GetNew::FetchVersionInfo() {
@@ -81,7 +81,7 @@ void TThread_GetNew::FetchVersionInfo() {
         if (!QDir::isAbsolutePath(tempDir_) || !WriteNewFileBytes(copy, body)) return;
     }
     ReadVersionIni(copy);
-    HandOver(*this, form_, [this](TForm_Main& form) { form.NewsUrl = NewsUrl; });
+    HandOver(*this, online_, [this](MainOnline& online) { online.NewsUrl = NewsUrl; });
     Fetched = true;
     QFile::remove(copy);
 }
@@ -97,8 +97,8 @@ void TThread_GetNew::ReadVersionIni(const QString& path) {
     NewsUrl = text("newsurl");
 }
 
-TThread_GetCount::TThread_GetCount(TForm_Main* form, QString counterUrl)
-    : form_(form), counterUrl_(std::move(counterUrl)) {}
+TThread_GetCount::TThread_GetCount(MainOnline* online, QString counterUrl)
+    : online_(online), counterUrl_(std::move(counterUrl)) {}
 
 void TThread_GetCount::run() {
     while (!Fetched && Tries < kMaxTries) {
@@ -107,7 +107,7 @@ void TThread_GetCount::run() {
     }
     if (!Fetched) return;
     const QString text = QStringLiteral("使用量：") + QString::number(Count);
-    HandOver(*this, form_, [&text](TForm_Main& form) { form.SetStatusText(2, text); });
+    HandOver(*this, online_, [&text](MainOnline& online) { online.SetStatusText(2, text); });
 }
 
 void TThread_GetCount::FetchCount() {

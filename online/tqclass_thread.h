@@ -1,10 +1,10 @@
 #pragma once
 // The two start-up workers: the version check against the update server and
 // the usage-count fetch. Each runs its body once and frees itself once it has
-// finished, so that no running thread is ever destroyed. What they need of the
-// main window is copied when they are made; every change to it, its status bar
-// and its news timer is a synchronous hand-over to the UI thread, which does
-// nothing once the window is gone.
+// finished, so that no running thread is ever destroyed. They report to the
+// main window's online part: what they need of it is copied when they are
+// made, and every change to it is a synchronous hand-over to the UI thread,
+// which does nothing once the part is gone.
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
@@ -12,7 +12,7 @@
 #include "reply_numbers.h"
 #include "worker_thread.h"
 
-class TForm_Main;
+class MainOnline;
 
 // One request as the version checks make it: a client of its own with a read
 // time-out of 5000 ms and a body of 1 MiB at most, freed after the GET.
@@ -21,7 +21,7 @@ bool FetchBody(const QString& url, QByteArray& body);
 class TThread_GetNew : public WorkerThread {
     Q_OBJECT
 public:
-    explicit TThread_GetNew(TForm_Main* form);
+    explicit TThread_GetNew(MainOnline* online);
 
     bool Fetched = false;
     qint32 Tries = 0;
@@ -39,7 +39,7 @@ private:
     void ShowStatus(const QString& text);
     void ReadVersionIni(const QString& path);
 
-    const QPointer<TForm_Main> form_;
+    const QPointer<MainOnline> online_;
     const double curVersion_;
     const QString appDir_;
     const QString tempDir_;
@@ -49,7 +49,7 @@ private:
 class TThread_GetCount : public WorkerThread {
     Q_OBJECT
 public:
-    TThread_GetCount(TForm_Main* form, QString counterUrl);
+    TThread_GetCount(MainOnline* online, QString counterUrl);
 
     bool Fetched = false;
     qint32 Count = -1;
@@ -61,6 +61,6 @@ protected:
     void run() override;
 
 private:
-    const QPointer<TForm_Main> form_;
+    const QPointer<MainOnline> online_;
     const QString counterUrl_;
 };

@@ -261,7 +261,7 @@ private slots:
     void aFailedTableCopyLeavesTheWindowEmpty() {
         BoxRecorder boxes;
         TForm_Main main(TestSettings(tmp_.path()));
-        main.TempDir = tmp_.path() + QStringLiteral("/absent/");
+        std::optional<FolderAway> away(std::in_place, tmp_.path());
         TForm_Arm& window = OpenFromTab(main);
 
         QCOMPARE(boxes.boxes.size(), 1);
@@ -275,7 +275,7 @@ private slots:
         QVERIFY(window.Image_Arm->pixmap().isNull());
 
         window.close();
-        main.TempDir = tmp_.path() + '/';
+        away.reset();
         OpenFromTab(main);
         QCOMPARE(boxes.boxes.size(), 1);
         QVERIFY(!QFile::exists(TempFile("tq_tools_arm.ini")));
@@ -285,7 +285,7 @@ private slots:
         QTest::addColumn<bool>("missingResource");
         QTest::addColumn<QString>("tempDir");
         QTest::newRow("value names no sheet") << true << QString();
-        QTest::newRow("temp folder absent") << false << QStringLiteral("/absent/");
+        QTest::newRow("temp folder absent") << false << QStringLiteral("absent");
         QTest::newRow("temp copy blocked by a folder") << false << QString();
     }
 
@@ -301,10 +301,12 @@ private slots:
         const QSize imageBefore = window.Image_Arm->size(), windowBefore = window.size();
         const int failing = tallest.set == 0 ? 1 : 0;
         if (missingResource) window.ArmResNames[tallest.type][tallest.level][failing] = "no_such_sheet";
-        if (!tempDir.isEmpty()) main.TempDir = tmp_.path() + tempDir;
+        std::optional<FolderAway> away;
+        if (!tempDir.isEmpty()) away.emplace(tmp_.path());
         if (!missingResource && tempDir.isEmpty()) QVERIFY(QDir(tmp_.path()).mkdir("tq_tools_arm.jpg"));
 
         window.ListBox_Arm->setCurrentRow(failing);
+        away.reset();
         QDir(tmp_.path()).rmdir("tq_tools_arm.jpg");
 
         QCOMPARE(boxes.boxes.size(), 1);

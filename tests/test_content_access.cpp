@@ -2,7 +2,8 @@
 #include "content_access.h"
 #include "qt_gbk.h"
 #include "resource_index.h"
-#include "test_support.h"
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <QDir>
 #include <QFile>
@@ -234,5 +235,5 @@ void ContentAccessTest::failedTableCopyReadsWhatThePathHolds() {
     QCOMPARE(ReadTableContents(table.Ini()).sections, sections);
 }
 
-TQ_TEST_MAIN(ContentAccessTest)
+QTEST_GUILESS_MAIN(ContentAccessTest)
 #include "test_content_access.moc"

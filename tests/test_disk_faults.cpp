@@ -295,15 +295,15 @@ void DiskFaultsTest::startUpRefusesASharedTempFolder() {
     const auto main = StartWithTmpdir(root.path());
     TForm_Main& window = *main;
 
-    QVERIFY2(window.TempDir.startsWith(root.path() + "/tq_toolbox-"), qPrintable(window.TempDir));
-    QVERIFY(window.TempDir != fixed + '/');
-    QVERIFY(window.TempDir.endsWith('/'));
-    QVERIFY(folders::IsPrivateFolder(window.TempDir));
+    QVERIFY2(window.State().TempDir.startsWith(root.path() + "/tq_toolbox-"), qPrintable(window.State().TempDir));
+    QVERIFY(window.State().TempDir != fixed + '/');
+    QVERIFY(window.State().TempDir.endsWith('/'));
+    QVERIFY(folders::IsPrivateFolder(window.State().TempDir));
     // The copies went to the fresh folder: the tabs are filled, no box was shown.
     QVERIFY(boxes.boxes.isEmpty());
     QVERIFY(window.Combo_Boss_type->count() > 0);
     QVERIFY(!window.MapImages.isEmpty());
-    QVERIFY(QFile::exists(window.TempDir + "tq_tools_lianzhao_video.ini"));
+    QVERIFY(QFile::exists(window.State().TempDir + "tq_tools_lianzhao_video.ini"));
     QCOMPARE(QDir(taken == "link" ? elsewhere.path() : fixed).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList());
 }
@@ -323,7 +323,7 @@ void DiskFaultsTest::noTempFolderFailsEachCopy() {
     TForm_Main& window = *main;
     QDir::setCurrent(before);
 
-    QCOMPARE(window.TempDir, QString(folders::kNoTempFolder));
+    QCOMPARE(window.State().TempDir, QString(folders::kNoTempFolder));
     window.show();
     // The boss index and the map table at start-up, then each tab's table.
     QCOMPARE(BoxesOf(boxes), (QStringList{kCopyFailedBox, kCopyFailedBox}));

@@ -1,7 +1,8 @@
 // The GBK codec: round trips, characters beyond GB2312, and bad bytes.
 #include "gbk.h"
 #include "qt_gbk.h"
-#include "test_support.h"
+#include <QTemporaryDir>
+#include <QTest>
 
 class GbkTest : public QObject {
     Q_OBJECT
@@ -57,5 +58,5 @@ void GbkTest::unrepresentableCharactersAreFlagged() {
     QVERIFY(!exact);
 }
 
-TQ_TEST_MAIN(GbkTest)
+QTEST_GUILESS_MAIN(GbkTest)
 #include "test_gbk.moc"

@@ -4,6 +4,7 @@
 // version INI behind.
 #include "link_label.h"
 #include "main.h"
+#include "main_online.h"
 #include "raw_test_server.h"
 #include "tqclass_thread.h"
 #include "test_support.h"
@@ -171,7 +172,7 @@ void HostileStartupTest::hostileVersionReplies() {
     QTRY_COMPARE(Panel(0), kVersion + expected);
     QCOMPARE(versionHits_.load(), requests);
     QCOMPARE(UpdateLinks(), expected.contains(QStringLiteral("最新版")) ? 2 : 0);
-    QVERIFY(window_->Timer_OpenNews->isActive());
+    QVERIFY(window_->Online->Timer_OpenNews->isActive());
     QVERIFY(!QFile::exists(temp_->filePath("app/tqver.ini")));
     QVERIFY(boxes_->boxes.isEmpty());
 }
@@ -220,7 +221,7 @@ void HostileStartupTest::bothStallingEndAfterTheirTimeOuts() {
     QCOMPARE(Panel(2), QString());
     QCOMPARE(versionHits_.load(), 2);
     QCOMPARE(countHits_.load(), 2);
-    QVERIFY(window_->Timer_OpenNews->isActive());
+    QVERIFY(window_->Online->Timer_OpenNews->isActive());
     QVERIFY(!QFile::exists(temp_->filePath("app/tqver.ini")));
 }
 

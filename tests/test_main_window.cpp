@@ -1,6 +1,7 @@
 // The main window after start-up: caption, geometry, about tab, links and tab rules.
 #include "link_label.h"
 #include "main.h"
+#include "main_online.h"
 #include "md5_file.h"
 #include "qt_gbk.h"
 #include "test_support.h"
@@ -114,12 +115,12 @@ void MainWindowTest::startsUpAsDeclared() {
     QVERIFY(!w.DoubleBuffered());
     QVERIFY(!w.Btn_ShowCardForm->isVisible());
     QVERIFY(!w.Btn_ShowArmForm->isVisible());
-    QVERIFY(!w.Timer_OpenNews->isActive());
-    QCOMPARE(w.Timer_OpenNews->interval(), 1000);
-    QCOMPARE(w.CurVersion, 1.0);
-    QCOMPARE(w.TempDir, temp_->path() + '/');
-    QVERIFY(w.AppDir.endsWith('/'));
-    QCOMPARE(w.ServerUrl, QString("http://127.0.0.1:9/"));
+    QVERIFY(!w.Online->Timer_OpenNews->isActive());
+    QCOMPARE(w.Online->Timer_OpenNews->interval(), 1000);
+    QCOMPARE(w.State().CurVersion, 1.0);
+    QCOMPARE(w.State().TempDir, temp_->path() + '/');
+    QVERIFY(w.State().AppDir.endsWith('/'));
+    QCOMPARE(w.State().ServerUrl, QString("http://127.0.0.1:9/"));
     QCOMPARE(w.StatusBar1->PanelCount(), 3);
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
 }
@@ -129,7 +130,7 @@ void MainWindowTest::aboutTabShowsDigestAndWhatsNew() {
     QFile self(QCoreApplication::applicationFilePath());
     QVERIFY(self.open(QIODevice::ReadOnly));
     const QString digest = QCryptographicHash::hash(self.readAll(), QCryptographicHash::Md5).toHex();
-    QCOMPARE(w.ExeMd5, digest);
+    QCOMPARE(w.State().ExeMd5, digest);
     QCOMPARE(w.Lab_Md5->text(), digest);
     QVERIFY(!w.Lab_Md5->isEnabled());
 
@@ -193,8 +194,8 @@ void MainWindowTest::statusLinksDrawnUnderlinedInsideTheirPanel() {
 void MainWindowTest::statusTextsReadThroughAccessibility() {
     TForm_Main& w = *window_;
     // A text from a server that looks like markup is shown as it is.
-    w.SetStatusText(0, QStringLiteral("当前版本：V1.0 <b>已是最新版本</b>"));
-    w.SetStatusText(2, QStringLiteral("使用人次：42"));
+    w.Online->SetStatusText(0, QStringLiteral("当前版本：V1.0 <b>已是最新版本</b>"));
+    w.Online->SetStatusText(2, QStringLiteral("使用人次：42"));
     const QStringList texts = AccessibleTexts(w.StatusBar1);
     QVERIFY2(texts.contains(QStringLiteral("当前版本：V1.0 <b>已是最新版本</b>")), qPrintable(texts.join('|')));
     QVERIFY2(texts.contains(QStringLiteral("使用人次：42")), qPrintable(texts.join('|')));
@@ -311,7 +312,7 @@ void MainWindowTest::unreadableProgramGivesEmptyDigest() {
     settings.programPath = temp_->filePath("missing/program");
     TForm_Main w(settings);
     QCOMPARE(w.Lab_Md5->text(), QString("d41d8cd98f00b204e9800998ecf8427e"));
-    QCOMPARE(w.AppDir, temp_->filePath("missing/"));
+    QCOMPARE(w.State().AppDir, temp_->filePath("missing/"));
 }
 
 TQ_TEST_MAIN(MainWindowTest)

@@ -198,7 +198,7 @@ private slots:
         MapFixture f;
         BoxRecorder boxes;
         const QPointer<QLabel> first = f.form->MapImages[0];
-        f.form->TempDir = f.tmp.filePath("missing/");  // any read would fail and say so
+        const FolderAway away(f.tmp.path());  // any read would fail and say so
         f.Button(1)->click();
         QVERIFY(first);
         QCOMPARE(f.form->MapImages[0], first.data());
@@ -284,7 +284,7 @@ private slots:
         MapFixture f;
         BoxRecorder boxes;
         const QList<QLabel*> before = f.form->MapImages;
-        f.form->TempDir = f.tmp.filePath("missing/");
+        const FolderAway away(f.tmp.path());
         f.Button(2)->click();
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes[0].kind, BoxKind::Information);
@@ -304,11 +304,11 @@ private slots:
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes[0].kind, BoxKind::Error);
         QVERIFY(boxes.boxes[0].text.startsWith(
-            CannotCreateFileText(f.form->TempDir + "uxtools_temp.jpg", QString())));
+            CannotCreateFileText(f.form->State().TempDir + "uxtools_temp.jpg", QString())));
         QCOMPARE(f.form->MapImages.size(), 1);
         QVERIFY(f.form->MapImages[0]->pixmap().isNull());
         QVERIFY(f.form->MapLabels.isEmpty());
-        QVERIFY(QFile::exists(f.form->TempDir + "tq_tools_map.ini"));
+        QVERIFY(QFile::exists(f.form->State().TempDir + "tq_tools_map.ini"));
 
         // The next choice that succeeds frees the empty picture.
         QVERIFY(QDir(f.tmp.path()).rmdir("uxtools_temp.jpg"));

@@ -3,6 +3,7 @@
 // window while the news pane starts its web engine. The offscreen platform
 // has no native windows to lose, so these cases need Xvfb.
 #include "main.h"
+#include "main_online.h"
 #include "news_browser.h"
 #include "test_support.h"
 
@@ -89,8 +90,8 @@ private slots:
         const WId shown = window.winId();
         QWindow* handle = window.windowHandle();
 
-        window.NewsUrl = QStringLiteral("http://127.0.0.1:9/");  // refused: the engine shows its error page
-        window.Timer_OpenNewsTimer();
+        window.Online->NewsUrl = QStringLiteral("http://127.0.0.1:9/");  // refused: the engine shows its error page
+        window.Online->Timer_OpenNewsTimer();
         QVERIFY(window.WB_Kvr->View());
         QSignalSpy finished(window.WB_Kvr->View(), &QWebEngineView::loadFinished);
         QVERIFY(finished.wait(30000));

@@ -1,6 +1,7 @@
 // INI reading and writing: the rules every table, version file and hand-off file relies on.
 #include "profile_file.h"
-#include "test_support.h"
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <QFile>
 
@@ -178,5 +179,5 @@ void ProfileFileTest::failedWriteKeepsTheFile() {
     QVERIFY(!QFile::exists("/nonexistent/dir/x.ini"));
 }
 
-TQ_TEST_MAIN(ProfileFileTest)
+QTEST_GUILESS_MAIN(ProfileFileTest)
 #include "test_profile_file.moc"

@@ -3,12 +3,15 @@
 // boxes captured instead of shown, and URLs captured instead of opened.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDesktopServices>
 #include <QList>
 #include <QObject>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <optional>
 
 #include "application.h"
 #include "message_boxes.h"
@@ -67,11 +70,27 @@ inline AppSettings TestSettings(const QString& tempDir) {
     return s;
 }
 
+// Takes a folder away while it lives, so that whatever is read or written
+// there fails as in a folder never made; puts it back afterwards.
+class FolderAway {
+public:
+    explicit FolderAway(QString path) : path_(std::move(path)), away_(path_ + QStringLiteral(".away")) {
+        QDir().rename(path_, away_);
+    }
+    ~FolderAway() { QDir().rename(away_, path_); }
+    FolderAway(const FolderAway&) = delete;
+    FolderAway& operator=(const FolderAway&) = delete;
+
+private:
+    const QString path_;
+    const QString away_;
+};
+
 // Whether both start-up workers of a window have ended (a finished worker frees itself).
 template <typename Window>
 bool WorkersDone(const Window& window) {
-    return (!window.GetNewThread || window.GetNewThread->isFinished()) &&
-           (!window.GetCountThread || window.GetCountThread->isFinished());
+    return (!window.Online->GetNewThread || window.Online->GetNewThread->isFinished()) &&
+           (!window.Online->GetCountThread || window.Online->GetCountThread->isFinished());
 }
 
 // Sanitizer builds run several times slower; upper bounds on how long

@@ -9,6 +9,7 @@
 #include "http_test_server.h"
 #include "link_label.h"
 #include "main.h"
+#include "main_online.h"
 #include "process_start.h"
 #include "qt_gbk.h"
 #include "resource_index.h"
@@ -314,16 +315,16 @@ void UpdateTest::StartMainWindow(const QString& programPath) {
     settings.programPath = programPath.isEmpty() ? temp_->filePath("app/tq_toolbox") : programPath;
     QVERIFY(QDir().mkpath(folders::FolderOf(settings.programPath)));
     main_ = new TForm_Main(settings);
-    main_->StartProgram = [this](const QString& program) { started_.append(program); };
-    main_->EndApplication = [this] { ++ended_; };
+    main_->Online->StartProgram = [this](const QString& program) { started_.append(program); };
+    main_->Online->EndApplication = [this] { ++ended_; };
     main_->move(40, 30);
     main_->show();
     // The start-up check writes panel 0 too; it ends before any download.
-    QTRY_VERIFY_WITH_TIMEOUT((!main_->GetNewThread || main_->GetNewThread->isFinished()), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT((!main_->Online->GetNewThread || main_->Online->GetNewThread->isFinished()), kWaitMs);
 }
 
 TForm_Update* UpdateTest::OpenWindow() {
-    main_->Lab_AutoUpdateClick(nullptr);
+    main_->Online->Lab_AutoUpdateClick(nullptr);
     return Form_Update;
 }
 
@@ -426,8 +427,8 @@ void UpdateTest::passOutcomes() {
     QFETCH(QString, fileSize);
     QFETCH(bool, versionIniKept);
     offer_.Set(versionIni.replace("%F", server_->Url("/new.exe").toLatin1()), body);
+    if (!reachable) serverUrl_ = QStringLiteral("http://127.0.0.1:9/");
     StartMainWindow();
-    if (!reachable) main_->ServerUrl = QStringLiteral("http://127.0.0.1:9/");
     TForm_Update* window = OpenWindow();
     QSignalSpy fired(window->Timer1, &QTimer::timeout);
     window->Btn_Start->click();
@@ -763,7 +764,8 @@ void UpdateTest::startRefusesWhatCouldNotBeHandedOver() {
         byLength ? PathOfLength(temp_->path() + "/app", programName.toInt()) : temp_->filePath(programName);
     if (byLength) QCOMPARE(EncodeGbk(program).size(), programName.toInt());
     StartMainWindow(program);
-    if (temp == "none") main_->TempDir = QString(folders::kNoTempFolder);
+    std::optional<FolderAway> noTemp;
+    if (temp == "none") noTemp.emplace(temp_->filePath("tmp"));
     if (temp == "open") QVERIFY(QFile::setPermissions(tempDir_, QFile::Permissions(0x7755)));
     const QString folder = folders::FolderOf(program);
     if (readOnly == "file") WriteAll(program, "#!/bin/sh\n");
@@ -806,7 +808,7 @@ void UpdateTest::handOverComesWhileHidden() {
     QCOMPARE(started_.size(), 1);
     QCOMPARE(ended_, 1);
     // Shown again, it keeps what it showed.
-    main_->Lab_AutoUpdateClick(nullptr);
+    main_->Online->Lab_AutoUpdateClick(nullptr);
     QCOMPARE(Form_Update, window);
     QCOMPARE(Tip(), kDone);
     QCOMPARE(window->Lab_Downloaded->text(), QStringLiteral("1000"));
@@ -842,11 +844,11 @@ void UpdateTest::placementAgainstTheMainWindow() {
     main_->move(120, 90);
     QTRY_COMPARE(main_->pos(), QPoint(120, 90));
     const QPoint before = window->frameGeometry().topLeft();
-    main_->Lab_AutoUpdateClick(nullptr);
+    main_->Online->Lab_AutoUpdateClick(nullptr);
     QCOMPARE(window->frameGeometry().topLeft(), before);
     // Hidden and shown again, it goes to the main window's new right edge.
     window->hide();
-    main_->Lab_AutoUpdateClick(nullptr);
+    main_->Online->Lab_AutoUpdateClick(nullptr);
     QCOMPARE(Form_Update, window);
     QVERIFY(window->isVisible());
     QCOMPARE(window->frameGeometry().topLeft(), rightOfMain());
@@ -875,7 +877,7 @@ void UpdateTest::threadCreatedNotSuspendedStartsAtOnce() {
     serverUrl_ = QStringLiteral("http://127.0.0.1:9/");
     StartMainWindow();
     OpenWindow();
-    QPointer<TDLThread> thread = new TDLThread(false);
+    QPointer<TDLThread> thread = new TDLThread(*Form_Update, false);
     // Freed by its end notice, as the window frees its threads.
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), kWaitMs);
@@ -893,7 +895,7 @@ void UpdateTest::wholeUpdateThroughTheRealUpdater() {
     const QByteArray newProgram = "#!/bin/sh\necho new $# > '" + QFile::encodeName(marker) + "'\n";
     offer_.SetProgram(newProgram);
     StartMainWindow(program);
-    main_->StartProgram = [this](const QString& updater) {
+    main_->Online->StartProgram = [this](const QString& updater) {
         started_.append(updater);
         StartDetachedProgram(updater);
     };

@@ -7,6 +7,7 @@
 #include "form_conventions.h"
 #include "link_label.h"
 #include "main.h"
+#include "main_online.h"
 #include "tqclass_thread.h"
 
 #include <QPainter>
@@ -75,7 +76,7 @@ class TestUpdateLook : public QObject {
     // The window as a user sees it in the middle of a download.
     TForm_Update* OpenWindow() {
         main_->show();
-        main_->Lab_AutoUpdateClick(nullptr);
+        main_->Online->Lab_AutoUpdateClick(nullptr);
         Form_Update->ShowTip(QStringLiteral("检测新版超时,请重试!"));
         Form_Update->Lab_persent->setText(QStringLiteral("42%"));
         AutoSizeLabel(Form_Update->Lab_persent);

@@ -12,6 +12,7 @@
 #include "arm.h"
 #include "card.h"
 #include "main.h"
+#include "main_online.h"
 #include "tqclass_thread.h"
 
 #include <QGuiApplication>

@@ -1,0 +1,56 @@
+#pragma once
+// The main window's online part: the status texts, the two download links,
+// the news timer and page, the update window and the hand-over to the
+// updater. The main window owns it and is reached only through OnlineHost.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+#include "online_host.h"
+
+class NewsBrowser;
+class QTimer;
+class StatusBar;
+class TThread_GetCount;
+class TThread_GetNew;
+
+class MainOnline : public QObject {
+    Q_OBJECT
+public:
+    MainOnline(OnlineHost& host, StatusBar* statusBar, NewsBrowser* news, QObject* parent);
+
+    OnlineHost& Host() const { return host_; }
+    const MainState& State() const { return host_.State(); }
+
+    // Starts the usage-count fetch and the version check.
+    void StartWorkers(const QString& counterUrl);
+
+    // Runs on the UI thread; workers reach these by a synchronous hand-over.
+    void SetStatusText(int panel, const QString& text);
+    void CreateUpdateLinks();
+    QString NewsUrl;
+    QString DownloadPageUrl;
+    QTimer* Timer_OpenNews = nullptr;
+    // Never waited for; each frees itself once it has finished (a running
+    // thread is never destroyed), which clears these.
+    QPointer<TThread_GetCount> GetCountThread;
+    QPointer<TThread_GetNew> GetNewThread;
+    // The hand-over to the updater, once a download has passed its check.
+    void StartUpdater();
+    // How the hand-over starts the updater and ends the application; tests
+    // put their own in, so that nothing real is started or ended.
+    std::function<void(const QString& program)> StartProgram;
+    std::function<void()> EndApplication;
+
+public slots:
+    void Lab_ManualDownloadClick(QWidget* sender);
+    void Lab_AutoUpdateClick(QWidget* sender);
+    void Timer_OpenNewsTimer();
+
+private:
+    OnlineHost& host_;
+    StatusBar* const statusBar_;
+    NewsBrowser* const news_;
+};
