@@ -26,11 +26,14 @@
 namespace {
 
 // Reports the window's first exposure and then the page loaded on stdout,
-// and ends the process once both have happened.
+// and ends the process once both have happened. It watches every top-level
+// native window of the process: a window that Qt makes anew for the web view
+// (as a bare window holding one gets) counts as well.
 class ReadyReporter : public QObject {
 public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Expose && !shown_) {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto* window = qobject_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Expose && !shown_ && window && window->isTopLevel() && window->isExposed()) {
             shown_ = true;
             Report("shown");
         }
@@ -69,8 +72,7 @@ int RunChild(int argc, char* argv[], bool baseline, const QUrl& page) {
     } else {
         window = std::make_unique<TForm_Main>(BenchSettings(temp));
     }
-    window->winId();
-    window->windowHandle()->installEventFilter(&reporter);
+    app.installEventFilter(&reporter);
     window->show();
     if (baseline) {
         view->load(page);
