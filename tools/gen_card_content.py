@@ -200,21 +200,21 @@ SCENERY = {
 
 def sections():
     """The table as (section, [(card, picture, kind, lines, draw)]) in file order."""
-    figures = {name: (spec, scene) for name, _, spec, scene, _ in WHITE_CARDS + GREEN_CARDS}
+    figures = {name: (look, scene) for name, _, look, scene, _ in WHITE_CARDS + GREEN_CARDS}
 
-    def single(name, picture, spec, scene, stats, kind):
+    def single(name, picture, look, scene, stats, kind):
         lines = ["属性：" + "，".join(stats), "图鉴：" + LORE[name]]
-        return (name, picture, kind, lines, lambda art: draw_single(art, spec, scene))
+        return (name, picture, kind, lines, lambda art: draw_single(art, look, scene))
 
     def card_set(name, picture, members, scene, bonus, kind):
         lines = ["组合：" + "、".join(members), "集齐效果：" + "，".join(bonus)]
         return (name, picture, kind, lines, lambda art: draw_group(art, [figures[m][0] for m in members], scene))
 
-    name, picture, spec, scene = TRANSFORM
+    name, picture, look, scene = TRANSFORM
     transform = (name, picture, "紫色变身卡片",
                  ["变身：使用后化身为九尾妖狐，持续30分钟", "属性：物理攻击 +15%，移动速度 +20%",
                   "说明：变身期间可使用狐火技能，受到攻击不会解除变身"],
-                 lambda art: draw_single(art, spec, scene))
+                 lambda art: draw_single(art, look, scene))
     return [
         ("白色卡片属性", [single(*c, "白色卡片") for c in WHITE_CARDS]),
         ("白色卡片套组合效果", [card_set(*s, "白色卡片套组") for s in WHITE_SETS]),
@@ -348,8 +348,8 @@ def weapon(art, kind, x, y, s, side=1):
         art.oval(x, y - 6 * s, 8 * s, 8 * s, (220, 170, 250), INK, 1)
 
 
-def head_gear(art, spec, cx, hy, s):
-    hat = spec.get("hat")
+def head_gear(art, look, cx, hy, s):
+    hat = look.get("hat")
     if hat == "official":  # the Qing official's hat of the hopping dead
         art.poly([(cx - 18 * s, hy - 8 * s), (cx - 14 * s, hy - 22 * s), (cx + 14 * s, hy - 22 * s), (cx + 18 * s, hy - 8 * s)],
                  (40, 40, 50))
@@ -359,7 +359,7 @@ def head_gear(art, spec, cx, hy, s):
         art.line([(cx + 14 * s, hy - 8 * s), (cx + 24 * s, hy + 2 * s)], (180, 40, 40), int(3 * s))
     elif hat == "helmet":
         art.poly([(cx - 17 * s, hy - 2 * s), (cx - 15 * s, hy - 18 * s), (cx, hy - 26 * s), (cx + 15 * s, hy - 18 * s),
-                  (cx + 17 * s, hy - 2 * s)], spec.get("armour", (170, 170, 176)))
+                  (cx + 17 * s, hy - 2 * s)], look.get("armour", (170, 170, 176)))
         art.line([(cx, hy - 26 * s), (cx, hy - 38 * s)], (200, 40, 40), int(4 * s))
     elif hat == "horns":
         for side in (-1, 1):
@@ -425,39 +425,39 @@ def animal_head(art, kind, cx, hy, s, skin):
         art.oval(cx + side * 6 * s, hy - 2 * s, 2.4 * s, 2 * s, (250, 220, 60), INK, 1)
 
 
-def humanoid(art, spec, cx, base, s):
-    skin = spec.get("skin", (230, 200, 170))
-    robe = spec.get("robe", (120, 120, 140))
+def humanoid(art, look, cx, base, s):
+    skin = look.get("skin", (230, 200, 170))
+    robe = look.get("robe", (120, 120, 140))
     bone = (236, 230, 212)
-    if spec.get("skeleton"):
+    if look.get("skeleton"):
         skin = bone
-    child = spec.get("child")
+    child = look.get("child")
     s_body = s * (0.72 if child else 1.0)
-    bend = 10 * s if spec.get("bent") else 0
+    bend = 10 * s if look.get("bent") else 0
     hip = base - 62 * s_body
     neck = base - 116 * s_body
     hx, hy = cx + bend, neck - 17 * s_body
-    if spec.get("halo"):
-        art.glow(hx, hy, 40 * s, spec["halo"], 200)
-    if spec.get("aura"):
-        art.glow(cx, base - 70 * s, 80 * s, spec["aura"], 130)
-    if spec.get("wings") == "fairy":
+    if look.get("halo"):
+        art.glow(hx, hy, 40 * s, look["halo"], 200)
+    if look.get("aura"):
+        art.glow(cx, base - 70 * s, 80 * s, look["aura"], 130)
+    if look.get("wings") == "fairy":
         for side in (-1, 1):
             art.oval(cx + side * 34 * s, neck + 8 * s, 26 * s, 14 * s, (230, 240, 250), (150, 170, 200), 1)
-    if spec.get("cape"):
+    if look.get("cape"):
         art.poly([(cx - 22 * s, neck), (cx - 48 * s, base), (cx + 48 * s, base), (cx + 22 * s, neck)], (70, 20, 40))
-    fur = spec.get("hair", (230, 150, 70))
-    for tail in range(spec.get("tails", 0)):  # fanned out on both sides of the skirt, the tips pale
+    fur = look.get("hair", (230, 150, 70))
+    for tail in range(look.get("tails", 0)):  # fanned out on both sides of the skirt, the tips pale
         side, row = (-1 if tail % 2 == 0 else 1), tail // 2
         ex, ey = cx + side * (46 + 10 * row) * s, hip + (34 - 16 * row) * s
         art.poly([(cx - 5 * s, hip - 4 * s), (ex - side * 4 * s, ey - 14 * s), (ex + side * 10 * s, ey - 6 * s),
                   (ex + side * 4 * s, ey + 6 * s), (cx + 5 * s, hip + 8 * s)], fur)
         art.oval(ex + side * 5 * s, ey - 3 * s, 5 * s, 5 * s, shade(fur, 60), INK, 1)
     # legs
-    if spec.get("skeleton") and not spec.get("robe"):
+    if look.get("skeleton") and not look.get("robe"):
         for side in (-1, 1):
             art.line([(cx + side * 8 * s, hip), (cx + side * 12 * s, base - 30 * s), (cx + side * 12 * s, base)], bone, int(5 * s))
-    elif spec.get("female") or spec.get("hood") or spec.get("hat") in ("tall_black", "tall_white", "judge") or child:
+    elif look.get("female") or look.get("hood") or look.get("hat") in ("tall_black", "tall_white", "judge") or child:
         art.poly([(cx - 16 * s_body, neck + 14 * s_body), (cx - 30 * s_body, base), (cx + 30 * s_body, base),
                   (cx + 16 * s_body, neck + 14 * s_body)], robe)
     else:
@@ -466,7 +466,7 @@ def humanoid(art, spec, cx, base, s):
                       (cx + side * 5 * s, base - 4 * s)], shade(robe, -20))
             art.oval(cx + side * 12 * s, base - 3 * s, 10 * s, 4 * s, (50, 40, 36))
     # body
-    if spec.get("skeleton") and not spec.get("robe"):
+    if look.get("skeleton") and not look.get("robe"):
         art.line([(cx, neck), (cx, hip)], bone, int(5 * s))
         for i in range(4):
             y = neck + 10 * s + i * 9 * s
@@ -475,8 +475,8 @@ def humanoid(art, spec, cx, base, s):
     else:
         art.poly([(cx - 20 * s_body + bend, neck + 4 * s_body), (cx - 18 * s_body, hip + 6 * s_body),
                   (cx + 18 * s_body, hip + 6 * s_body), (cx + 20 * s_body + bend, neck + 4 * s_body)], robe)
-        if spec.get("armour"):
-            armour = spec["armour"]
+        if look.get("armour"):
+            armour = look["armour"]
             art.poly([(cx - 19 * s + bend, neck + 6 * s), (cx - 16 * s, hip - 6 * s), (cx + 16 * s, hip - 6 * s),
                       (cx + 19 * s + bend, neck + 6 * s)], armour)
             for i in range(3):
@@ -485,32 +485,32 @@ def humanoid(art, spec, cx, base, s):
             for side in (-1, 1):
                 art.oval(cx + side * 22 * s + bend, neck + 8 * s, 10 * s, 7 * s, shade(armour, 20))
         art.line([(cx - 18 * s, hip), (cx + 18 * s, hip)], (60, 40, 30), int(3 * s))  # the belt
-        if spec.get("talisman"):
+        if look.get("talisman"):
             art.poly([(hx - 5 * s, hy - 4 * s), (hx + 5 * s, hy - 4 * s), (hx + 5 * s, hy + 22 * s), (hx - 5 * s, hy + 22 * s)],
                      (240, 220, 90), INK, 1)
     # arms
-    arm_colour = skin if spec.get("skeleton") else robe
+    arm_colour = skin if look.get("skeleton") else robe
     hands = []
     for side in (-1, 1):
         sx, sy = cx + side * 20 * s_body + bend, neck + 8 * s_body
-        if spec.get("arms") == "forward":
+        if look.get("arms") == "forward":
             ex, ey = sx + side * 8 * s + 30 * s, sy + 4 * s
-        elif spec.get("sick") and side == 1:
+        elif look.get("sick") and side == 1:
             ex, ey = cx + 4 * s, neck + 30 * s
         else:
             ex, ey = sx + side * 16 * s, sy + 46 * s_body
         art.line([(sx, sy), ((sx + ex) / 2 + side * 4 * s, (sy + ey) / 2), (ex, ey)], arm_colour, int(9 * s_body))
         art.oval(ex, ey, 5 * s_body, 5 * s_body, skin, INK, 1)
-        if spec.get("claws"):
+        if look.get("claws"):
             for k in range(3):
                 art.line([(ex, ey), (ex + side * (4 + k * 2) * s, ey + 9 * s)], (236, 230, 210), int(2 * s), 0.2)
         hands.append((ex, ey))
     # head
-    animal = spec.get("hat") if spec.get("hat") in ("ox", "horse", "wolf") else None
-    if spec.get("hood"):
+    animal = look.get("hat") if look.get("hat") in ("ox", "horse", "wolf") else None
+    if look.get("hood"):
         art.oval(hx, hy - 2 * s, 20 * s, 22 * s, shade(robe, -30))
-        art.oval(hx, hy + 2 * s, 12 * s, 14 * s, (20, 16, 20) if not spec.get("skeleton") else bone)
-        if spec.get("skeleton"):
+        art.oval(hx, hy + 2 * s, 12 * s, 14 * s, (20, 16, 20) if not look.get("skeleton") else bone)
+        if look.get("skeleton"):
             for side in (-1, 1):
                 art.oval(hx + side * 4.5 * s, hy, 3 * s, 3.5 * s, INK, INK, 1)
         else:
@@ -519,75 +519,75 @@ def humanoid(art, spec, cx, base, s):
     elif animal:
         animal_head(art, animal, hx, hy, s, skin)
     else:
-        if spec.get("hair") and spec.get("female"):
+        if look.get("hair") and look.get("female"):
             art.poly([(hx - 16 * s_body, hy - 6 * s_body), (hx - 20 * s_body, hy + 40 * s_body),
-                      (hx + 20 * s_body, hy + 40 * s_body), (hx + 16 * s_body, hy - 6 * s_body)], spec["hair"])
+                      (hx + 20 * s_body, hy + 40 * s_body), (hx + 16 * s_body, hy - 6 * s_body)], look["hair"])
         art.oval(hx, hy, 14 * s_body, 16 * s_body, skin)
-        masked = head_gear(art, spec, hx, hy, s_body)
+        masked = head_gear(art, look, hx, hy, s_body)
         if not masked:
-            if spec.get("hair") and spec.get("female"):
+            if look.get("hair") and look.get("female"):
                 art.poly([(hx - 15 * s_body, hy - 2 * s_body), (hx - 8 * s_body, hy - 17 * s_body),
                           (hx + 10 * s_body, hy - 16 * s_body), (hx + 15 * s_body, hy - 2 * s_body),
-                          (hx + 4 * s_body, hy - 9 * s_body)], spec["hair"])
-            if spec.get("skeleton"):
+                          (hx + 4 * s_body, hy - 9 * s_body)], look["hair"])
+            if look.get("skeleton"):
                 for side in (-1, 1):
                     art.oval(hx + side * 5 * s, hy - 2 * s, 3.5 * s, 4 * s, INK, INK, 1)
                 art.line([(hx - 6 * s, hy + 9 * s), (hx + 6 * s, hy + 9 * s)], INK, int(2 * s), 0.2)
             else:
                 for side in (-1, 1):
-                    eye = (220, 40, 40) if spec.get("fangs") or spec.get("hat") == "horns" else INK
+                    eye = (220, 40, 40) if look.get("fangs") or look.get("hat") == "horns" else INK
                     art.oval(hx + side * 5 * s_body, hy - 1 * s_body, 2 * s_body, 1.6 * s_body, eye, eye, 1)
                     art.line([(hx + side * 2.5 * s_body, hy - 6 * s_body), (hx + side * 8 * s_body, hy - 7 * s_body)], INK,
                              int(2 * s_body), 0.2)
                 art.line([(hx - 4 * s_body, hy + 8 * s_body), (hx + 4 * s_body, hy + 8 * s_body)], (150, 60, 60),
                          int(2 * s_body), 0.3)
-            if spec.get("fangs"):
+            if look.get("fangs"):
                 for side in (-1, 1):
                     art.poly([(hx + side * 4 * s, hy + 7 * s), (hx + side * 3 * s, hy + 14 * s), (hx + side * 1.5 * s, hy + 7 * s)],
                              (250, 250, 240), INK, 1)
-            if spec.get("tongue"):
+            if look.get("tongue"):
                 art.poly([(hx - 3 * s, hy + 8 * s), (hx + 3 * s, hy + 8 * s), (hx + 2 * s, hy + 30 * s), (hx - 2 * s, hy + 30 * s)],
                          (200, 50, 60), INK, 1)
-            if spec.get("beard"):
-                colour = (240, 240, 240) if spec["beard"] == "white" else (40, 30, 26)
-                art.poly([(hx - 12 * s, hy + 4 * s), (hx, hy + (34 if spec["beard"] == "white" else 22) * s),
+            if look.get("beard"):
+                colour = (240, 240, 240) if look["beard"] == "white" else (40, 30, 26)
+                art.poly([(hx - 12 * s, hy + 4 * s), (hx, hy + (34 if look["beard"] == "white" else 22) * s),
                           (hx + 12 * s, hy + 4 * s), (hx, hy + 11 * s)], colour)
-        if spec.get("ears") == "fox":
+        if look.get("ears") == "fox":
             for side in (-1, 1):
                 art.poly([(hx + side * 6 * s, hy - 12 * s), (hx + side * 16 * s, hy - 32 * s), (hx + side * 16 * s, hy - 8 * s)],
-                         spec.get("hair", (230, 150, 70)))
-        if spec.get("flowers"):
+                         look.get("hair", (230, 150, 70)))
+        if look.get("flowers"):
             for k in range(5):
                 fx, fy = hx - 14 * s + k * 7 * s, hy - 15 * s + abs(k - 2) * 2 * s
                 art.oval(fx, fy, 3.5 * s, 3.5 * s, (250, 120, 160), INK, 1)
-    if spec.get("sick"):
+    if look.get("sick"):
         for k in range(3):
             art.oval(hx + 20 * s + k * 7 * s, hy - 8 * s - k * 8 * s, 2 * s + k, 2 * s + k, (160, 200, 120), INK, 1)
-    if spec.get("symbol"):
+    if look.get("symbol"):
         sx, sy = cx, neck + 30 * s
-        if spec["symbol"] == "coin":
+        if look["symbol"] == "coin":
             art.oval(sx, sy, 10 * s, 10 * s, (250, 210, 60))
             art.d.rectangle([sx - 3 * s, sy - 3 * s, sx + 3 * s, sy + 3 * s], fill=INK)
-        elif spec["symbol"] == "flame":
+        elif look["symbol"] == "flame":
             art.poly([(sx - 8 * s, sy + 8 * s), (sx - 6 * s, sy - 4 * s), (sx, sy - 14 * s), (sx + 6 * s, sy - 4 * s),
                       (sx + 8 * s, sy + 8 * s)], (250, 120, 40))
         else:
             pts = [(sx + math.cos(t / 3) * t * 0.5 * s, sy + math.sin(t / 3) * t * 0.5 * s) for t in range(0, 24)]
             art.d.line(pts, fill=(230, 200, 250), width=int(3 * s), joint="curve")
-    if spec.get("shield"):
+    if look.get("shield"):
         x, y = hands[0]
         art.oval(x - 6 * s, y - 6 * s, 16 * s, 20 * s, (130, 100, 70))
         art.oval(x - 6 * s, y - 6 * s, 5 * s, 5 * s, (190, 190, 196), INK, 1)
-    if spec.get("book"):
+    if look.get("book"):
         x, y = hands[0]
         art.poly([(x - 16 * s, y - 10 * s), (x + 4 * s, y - 14 * s), (x + 4 * s, y + 6 * s), (x - 16 * s, y + 10 * s)],
                  (240, 230, 200))
-    if spec.get("weapon"):
+    if look.get("weapon"):
         x, y = hands[1]
-        weapon(art, spec["weapon"], x, y, s, 1)
+        weapon(art, look["weapon"], x, y, s, 1)
 
 
-def scarecrow(art, spec, cx, base, s):
+def scarecrow(art, look, cx, base, s):
     wood, straw = (120, 84, 50), (220, 190, 100)
     art.line([(cx, base), (cx, base - 140 * s)], wood, int(6 * s))
     art.line([(cx - 56 * s, base - 100 * s), (cx + 56 * s, base - 100 * s)], wood, int(6 * s))
@@ -606,15 +606,15 @@ def scarecrow(art, spec, cx, base, s):
     art.poly([(cx + 40 * s, base - 112 * s), (cx + 50 * s, base - 120 * s), (cx + 58 * s, base - 112 * s)], INK)  # the crow
 
 
-def beast(art, spec, cx, base, s):
-    body = spec["body"]
-    head = spec["head"]
+def beast(art, look, cx, base, s):
+    body = look["body"]
+    head = look["head"]
     tall = 1.2 if head == "bull" else 1.0
     by = base - 56 * s * tall
-    if spec.get("aura"):
-        art.glow(cx, by, 90 * s, spec["aura"], 140)
+    if look.get("aura"):
+        art.glow(cx, by, 90 * s, look["aura"], 140)
     # tail first, behind the body
-    tail = spec.get("tail")
+    tail = look.get("tail")
     if tail == "nine":
         for k in range(9):
             a = math.pi * (0.55 + 0.9 * k / 8)
@@ -637,7 +637,7 @@ def beast(art, spec, cx, base, s):
     if head == "boar":
         for k in range(6):
             art.line([(cx - 20 * s + k * 8 * s, by - 22 * s), (cx - 16 * s + k * 8 * s, by - 32 * s)], shade(body, -50), int(3 * s))
-    if spec.get("frost"):
+    if look.get("frost"):
         for k in range(5):
             x = cx - 30 * s + k * 14 * s
             art.poly([(x - 4 * s, by - 18 * s), (x, by - 32 * s), (x + 4 * s, by - 18 * s)], (230, 246, 255), (120, 160, 200), 1)
@@ -654,7 +654,7 @@ def beast(art, spec, cx, base, s):
     else:
         art.oval(hx + 8 * s, hy + 4 * s, 22 * s, 18 * s, body)
         art.oval(hx + 24 * s, hy + 10 * s, 10 * s, 9 * s, shade(body, 40))
-        art.oval(hx + 4 * s, hy - 2 * s, 3 * s, 2.4 * s, (230, 40, 40) if spec.get("lightning") else INK, INK, 1)
+        art.oval(hx + 4 * s, hy - 2 * s, 3 * s, 2.4 * s, (230, 40, 40) if look.get("lightning") else INK, INK, 1)
         for k in (-1, 1):
             art.oval(hx + 27 * s, hy + 8 * s + k * 3 * s, 1.6 * s, 1.6 * s, INK, INK, 1)
         if head == "boar":
@@ -663,15 +663,15 @@ def beast(art, spec, cx, base, s):
             for k in (-1, 1):
                 art.poly([(hx + k * 10 * s, hy - 10 * s), (hx + k * 10 * s - 14 * s, hy - 36 * s), (hx + k * 10 * s + 4 * s, hy - 14 * s)],
                          (236, 228, 206))
-    if spec.get("lightning"):
+    if look.get("lightning"):
         for k in range(3):
             x = cx - 40 * s + k * 40 * s
             art.line([(x, by - 60 * s), (x + 8 * s, by - 44 * s), (x - 2 * s, by - 40 * s), (x + 10 * s, by - 24 * s)],
                      (250, 240, 120), int(3 * s))
 
 
-def bear(art, spec, cx, base, s):
-    body = spec["body"]
+def bear(art, look, cx, base, s):
+    body = look["body"]
     for side in (-1, 1):
         art.oval(cx + side * 20 * s, base - 16 * s, 16 * s, 20 * s, shade(body, -20))
     art.oval(cx, base - 70 * s, 44 * s, 54 * s, body)
@@ -685,29 +685,29 @@ def bear(art, spec, cx, base, s):
     for side in (-1, 1):
         art.oval(cx + side * 18 * s, hy - 18 * s, 9 * s, 9 * s, body)
     art.oval(cx, hy, 26 * s, 24 * s, body)
-    art.oval(cx, hy + 10 * s, 12 * s, 9 * s, shade(body, 60) if not spec.get("yeti") else (160, 170, 190))
+    art.oval(cx, hy + 10 * s, 12 * s, 9 * s, shade(body, 60) if not look.get("yeti") else (160, 170, 190))
     art.oval(cx, hy + 5 * s, 4 * s, 3 * s, INK, INK, 1)
     for side in (-1, 1):
-        art.oval(cx + side * 10 * s, hy - 6 * s, 3 * s, 3 * s, (230, 60, 40) if not spec.get("yeti") else (60, 130, 220), INK, 1)
+        art.oval(cx + side * 10 * s, hy - 6 * s, 3 * s, 3 * s, (230, 60, 40) if not look.get("yeti") else (60, 130, 220), INK, 1)
     art.poly([(cx - 8 * s, hy + 16 * s), (cx - 5 * s, hy + 22 * s), (cx - 2 * s, hy + 16 * s)], (250, 250, 240), INK, 1)
     art.poly([(cx + 8 * s, hy + 16 * s), (cx + 5 * s, hy + 22 * s), (cx + 2 * s, hy + 16 * s)], (250, 250, 240), INK, 1)
-    if spec.get("yeti"):
+    if look.get("yeti"):
         for _ in range(20):
             x, y = cx + art.r(-40, 40) * s, base - art.r(30, 110) * s
             art.line([(x, y), (x + 3 * s, y + 6 * s)], (180, 190, 210), 1, 0.2)
 
 
-def bug(art, spec, cx, base, s):
-    body = spec["body"]
+def bug(art, look, cx, base, s):
+    body = look["body"]
     by = base - 40 * s
-    if spec.get("web"):
+    if look.get("web"):
         for k in range(8):
             a = math.tau * k / 8
             art.line([(cx, by - 50 * s), (cx + math.cos(a) * 130 * s, by - 50 * s + math.sin(a) * 90 * s)], (220, 220, 230), 1, 0.3)
         for r in (30, 60, 90):
             art.d.ellipse([cx - r * s * 1.3, by - 50 * s - r * s * 0.9, cx + r * s * 1.3, by - 50 * s + r * s * 0.9],
                           outline=(210, 210, 220))
-    legs = spec["legs"] // 2
+    legs = look["legs"] // 2
     for k in range(legs):
         for side in (-1, 1):
             x0 = cx + side * 12 * s
@@ -715,39 +715,39 @@ def bug(art, spec, cx, base, s):
             knee = (cx + side * (44 + k * 4) * s, by - (36 - k * 12) * s)
             foot = (cx + side * (62 + k * 6) * s, base - 2 * s)
             art.line([(x0, y0), knee, foot], shade(body, -30), int(4 * s), 0.4)
-    if spec.get("stinger"):
+    if look.get("stinger"):
         pts = [(cx - 30 * s, by)] + [(cx - 50 * s - math.sin(t / 4) * 30 * s, by - t * 4.5 * s) for t in range(1, 16)]
         for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
             art.line([(x0, y0), (x1, y1)], body, int(12 * s), 0.2)
         x, y = pts[-1]
         art.poly([(x, y), (x + 16 * s, y + 2 * s), (x + 4 * s, y + 12 * s)], (230, 220, 200))
-    if spec.get("claws"):
+    if look.get("claws"):
         for side in (-1, 1):
             art.line([(cx + 20 * s, by + side * 4 * s), (cx + 50 * s, by - 20 * s + side * 16 * s)], body, int(7 * s))
             x, y = cx + 56 * s, by - 22 * s + side * 18 * s
             art.poly([(x - 6 * s, y), (x + 14 * s, y - 8 * s), (x + 6 * s, y), (x + 14 * s, y + 8 * s)], body)
-    if spec.get("shell"):
+    if look.get("shell"):
         art.oval(cx - 6 * s, by - 10 * s, 46 * s, 32 * s, body)
         art.line([(cx - 6 * s, by - 42 * s), (cx - 6 * s, by + 20 * s)], INK, int(2 * s), 0.3)
         art.d.arc([cx - 40 * s, by - 36 * s, cx + 10 * s, by], 200, 300, fill=(200, 210, 220), width=int(3 * s))
         art.oval(cx + 40 * s, by - 4 * s, 14 * s, 12 * s, shade(body, -20))
-        if spec.get("horn"):
+        if look.get("horn"):
             art.poly([(cx + 46 * s, by - 10 * s), (cx + 66 * s, by - 40 * s), (cx + 54 * s, by - 6 * s)], shade(body, -30))
         head = (cx + 44 * s, by - 4 * s)
     else:
         art.oval(cx - 24 * s, by - 4 * s, 30 * s, 24 * s, body)
-        if spec.get("mark"):
+        if look.get("mark"):
             art.poly([(cx - 24 * s, by - 18 * s), (cx - 18 * s, by - 6 * s), (cx - 24 * s, by + 6 * s), (cx - 30 * s, by - 6 * s)],
-                     spec["mark"], INK, 1)
+                     look["mark"], INK, 1)
         art.oval(cx + 14 * s, by, 18 * s, 14 * s, shade(body, 20))
         head = (cx + 14 * s, by)
-    for k in range(4 if spec["legs"] == 8 and not spec.get("claws") else 2):
+    for k in range(4 if look["legs"] == 8 and not look.get("claws") else 2):
         x = head[0] - 6 * s + (k % 2) * 10 * s + (k // 2) * 3 * s
         art.oval(x, head[1] - 6 * s - (k // 2) * 5 * s, 2.5 * s, 2.5 * s, (230, 40, 40), INK, 1)
 
 
-def centipede(art, spec, cx, base, s):
-    body = spec["body"]
+def centipede(art, look, cx, base, s):
+    body = look["body"]
     pts = [(cx - 90 * s + t * 8 * s, base - 30 * s - math.sin(t / 3.2) * 26 * s - t * 3.4 * s) for t in range(24)]
     for i, (x, y) in enumerate(pts):
         for side in (-1, 1):
@@ -763,8 +763,8 @@ def centipede(art, spec, cx, base, s):
         art.oval(x + 8 * s, y - 8 * s + side * 3 * s, 2 * s, 2 * s, (250, 220, 60), INK, 1)
 
 
-def snake(art, spec, cx, base, s):
-    body, belly = spec["body"], spec["belly"]
+def snake(art, look, cx, base, s):
+    body, belly = look["body"], look["belly"]
     for r, y in ((56, base - 16 * s), (44, base - 34 * s)):
         art.oval(cx - 10 * s, y, r * s, r * 0.32 * s, body)
         art.d.arc([cx - (r + 10) * s + 8 * s, y - r * 0.3 * s, cx + (r - 10) * s - 8 * s, y + r * 0.3 * s], 20, 160, fill=belly,
@@ -782,8 +782,8 @@ def snake(art, spec, cx, base, s):
     art.line([(hx + 42 * s, hy + 6 * s), (hx + 46 * s, hy + 10 * s)], (200, 40, 50), int(2 * s), 0.2)
 
 
-def sandworm(art, spec, cx, base, s):
-    body = spec["body"]
+def sandworm(art, look, cx, base, s):
+    body = look["body"]
     art.oval(cx, base - 4 * s, 70 * s, 14 * s, (200, 170, 110))  # the mound it bursts from
     pts = [(cx - 10 * s + math.sin(t / 3) * 14 * s, base - t * 10 * s) for t in range(12)]
     for i, ((x0, y0), (x1, y1)) in enumerate(zip(pts, pts[1:])):
@@ -798,9 +798,9 @@ def sandworm(art, spec, cx, base, s):
         art.poly([(x, y), (hx + math.cos(a) * 8 * s, hy + math.sin(a) * 4 * s), (x + 2 * s, y + 2 * s)], (250, 246, 230), INK, 1)
 
 
-def flyer(art, spec, cx, base, s):
-    body = spec["body"]
-    by = base - 90 * s if not spec.get("crouch") else base - 50 * s
+def flyer(art, look, cx, base, s):
+    body = look["body"]
+    by = base - 90 * s if not look.get("crouch") else base - 50 * s
     for side in (-1, 1):
         pts = [(cx + side * 12 * s, by - 10 * s), (cx + side * 50 * s, by - 54 * s), (cx + side * 96 * s, by - 36 * s),
                (cx + side * 82 * s, by - 10 * s), (cx + side * 70 * s, by + 4 * s), (cx + side * 54 * s, by - 6 * s),
@@ -809,7 +809,7 @@ def flyer(art, spec, cx, base, s):
         for k in (0.35, 0.65):
             art.line([(cx + side * 16 * s, by - 4 * s), (cx + side * (16 + 80 * k) * s, by - 46 * s * (1 - k) + 4 * s)],
                      shade(body, -60), int(2 * s), 0.3)
-    if spec.get("crouch"):
+    if look.get("crouch"):
         for side in (-1, 1):
             art.oval(cx + side * 18 * s, base - 16 * s, 14 * s, 16 * s, body)
         art.d.rectangle([cx - 60 * s, base - 6 * s, cx + 60 * s, base + 10 * s], fill=(130, 126, 120), outline=INK)
@@ -818,25 +818,25 @@ def flyer(art, spec, cx, base, s):
     for side in (-1, 1):
         art.poly([(cx + side * 6 * s, hy - 8 * s), (cx + side * 16 * s, hy - 30 * s), (cx + side * 16 * s, hy - 4 * s)], body)
     art.oval(cx, hy, 17 * s, 15 * s, body)
-    eye = spec.get("eyes", (240, 200, 60))
+    eye = look.get("eyes", (240, 200, 60))
     for side in (-1, 1):
         art.oval(cx + side * 6 * s, hy - 2 * s, 3 * s, 2.4 * s, eye, INK, 1)
         art.poly([(cx + side * 5 * s, hy + 8 * s), (cx + side * 3 * s, hy + 15 * s), (cx + side * 1 * s, hy + 8 * s)],
                  (250, 250, 240), INK, 1)
-    if spec.get("horns"):
+    if look.get("horns"):
         for side in (-1, 1):
             art.poly([(cx + side * 10 * s, hy - 8 * s), (cx + side * 24 * s, hy - 24 * s), (cx + side * 14 * s, hy - 4 * s)],
                      shade(body, -40))
-    if spec.get("crown"):
+    if look.get("crown"):
         art.poly([(cx - 10 * s, hy - 12 * s), (cx - 8 * s, hy - 24 * s), (cx - 3 * s, hy - 16 * s), (cx, hy - 26 * s),
                   (cx + 3 * s, hy - 16 * s), (cx + 8 * s, hy - 24 * s), (cx + 10 * s, hy - 12 * s)], (240, 200, 60))
     for side in (-1, 1):
         art.line([(cx + side * 6 * s, by + 34 * s), (cx + side * 8 * s, by + 44 * s)], INK, int(2 * s), 0.2)
 
 
-def tree_spirit(art, spec, cx, base, s):
-    bark, leaves = spec["bark"], spec["leaves"]
-    old = spec.get("old")
+def tree_spirit(art, look, cx, base, s):
+    bark, leaves = look["bark"], look["leaves"]
+    old = look.get("old")
     w = 34 if old else 26
     for side in (-1, 1):
         art.line([(cx + side * 10 * s, base - 10 * s), (cx + side * 40 * s, base - 2 * s), (cx + side * 56 * s, base + 2 * s)],
@@ -864,8 +864,8 @@ def tree_spirit(art, spec, cx, base, s):
                   (cx + 14 * s, fy + 20 * s)], (170, 180, 150), int(2 * s))  # the moss beard
 
 
-def flower(art, spec, cx, base, s):
-    petals, stem = spec["petals"], spec["stem"]
+def flower(art, look, cx, base, s):
+    petals, stem = look["petals"], look["stem"]
     art.line([(cx, base), (cx - 10 * s, base - 50 * s), (cx + 6 * s, base - 90 * s)], stem, int(10 * s), 0.4)
     for side in (-1, 1):
         art.poly([(cx - 4 * s, base - 30 * s), (cx + side * 50 * s, base - 50 * s), (cx + side * 40 * s, base - 30 * s)],
@@ -884,9 +884,9 @@ def flower(art, spec, cx, base, s):
         art.poly([(x, hy + 1 * s), (x + 2.5 * s, hy + 8 * s), (x + 5 * s, hy + 1 * s)], (250, 250, 240), INK, 1)
 
 
-def ghost(art, spec, cx, base, s):
-    body = spec["body"]
-    if spec.get("drip"):
+def ghost(art, look, cx, base, s):
+    body = look["body"]
+    if look.get("drip"):
         art.oval(cx, base - 4 * s, 60 * s, 10 * s, (90, 140, 150))
     art.glow(cx, base - 80 * s, 70 * s, shade(body, 20), 110)
     pts = [(cx - 40 * s, base - 20 * s)]
@@ -894,7 +894,7 @@ def ghost(art, spec, cx, base, s):
         pts.append((cx - 40 * s + k * 13 * s, base - (8 if k % 2 else 24) * s))
     pts += [(cx + 44 * s, base - 30 * s), (cx + 40 * s, base - 110 * s), (cx, base - 150 * s), (cx - 38 * s, base - 110 * s)]
     art.poly(pts, body, shade(body, -90))
-    if spec.get("hair"):
+    if look.get("hair"):
         for k in range(9):
             x = cx - 34 * s + k * 8.5 * s
             art.line([(x + (cx - x) * 0.3, base - 140 * s), (x, base - 60 * s - abs(k - 4) * 8 * s)], (20, 30, 30), int(4 * s), 0.8)
@@ -904,14 +904,14 @@ def ghost(art, spec, cx, base, s):
     for side in (-1, 1):
         art.line([(cx + side * 36 * s, base - 90 * s), (cx + side * 66 * s, base - 70 * s), (cx + side * 70 * s, base - 56 * s)],
                  body, int(10 * s), 0.6)
-    if spec.get("drip"):
+    if look.get("drip"):
         for k in range(5):
             x = cx - 30 * s + k * 15 * s
             art.oval(x, base - 4 * s + (k % 2) * 4 * s, 2 * s, 3 * s, (170, 210, 220), INK, 1)
 
 
-def wisp(art, spec, cx, base, s):
-    flame = spec["flame"]
+def wisp(art, look, cx, base, s):
+    flame = look["flame"]
     for k, (dx, dy, size) in enumerate(((0, 90, 1.0), (-60, 60, 0.6), (64, 70, 0.55), (-30, 130, 0.45), (40, 140, 0.4))):
         x, y = cx + dx * s, base - dy * s
         art.glow(x, y, 40 * s * size, flame, 200)
@@ -924,8 +924,8 @@ def wisp(art, spec, cx, base, s):
                 art.oval(x + side * 5 * s, y + 2 * s, 2 * s, 3 * s, (20, 40, 60), (20, 40, 60), 1)
 
 
-def toad(art, spec, cx, base, s):
-    body = spec["body"]
+def toad(art, look, cx, base, s):
+    body = look["body"]
     for side in (-1, 1):
         art.oval(cx + side * 46 * s, base - 16 * s, 26 * s, 16 * s, shade(body, -20))
     art.oval(cx, base - 46 * s, 62 * s, 42 * s, body)
@@ -942,12 +942,12 @@ def toad(art, spec, cx, base, s):
     art.d.rectangle([cx - 4 * s, base - 134 * s, cx + 4 * s, base - 126 * s], fill=INK)
 
 
-def lizard(art, spec, cx, base, s):
-    body = spec["body"]
+def lizard(art, look, cx, base, s):
+    body = look["body"]
     pts = [(cx - 100 * s + t * 10 * s, base - 20 * s - math.sin(t / 3) * 10 * s) for t in range(8)]
     for i, ((x0, y0), (x1, y1)) in enumerate(zip(pts, pts[1:])):
         art.line([(x0, y0), (x1, y1)], body, int((4 + i * 3) * s), 0.2)
-    if spec.get("flames"):
+    if look.get("flames"):
         for k in range(6):
             x = cx - 40 * s + k * 16 * s
             art.poly([(x - 6 * s, base - 56 * s), (x, base - 84 * s - (k % 2) * 10 * s), (x + 6 * s, base - 56 * s)], (250, 170, 40),
@@ -964,8 +964,8 @@ def lizard(art, spec, cx, base, s):
     art.line([(cx + 94 * s, base - 42 * s), (cx + 106 * s, base - 44 * s)], (220, 60, 60), int(2 * s), 0.2)
 
 
-def giant(art, spec, cx, base, s):
-    body = spec["body"]
+def giant(art, look, cx, base, s):
+    body = look["body"]
     art.glow(cx, base - 80 * s, 90 * s, (240, 210, 140), 120)
     for k in range(14):  # the sand that streams off it
         y = base - art.r(0, 150) * s
@@ -994,29 +994,29 @@ FIGURES = {
 }
 
 
-def draw_single(art, spec, scene):
+def draw_single(art, look, scene):
     horizon = backdrop(art, scene)
     w, h = art.size
     base = h - 14
-    s = {"giant": 0.92, "beast": 1.15, "lizard": 1.15, "centipede": 1.15, "bug": 1.15, "snake": 1.15}.get(spec["kind"], 1.0)
-    if spec["kind"] == "humanoid":
-        s = 0.95 if spec.get("hat") in ("tall_black", "tall_white") else 1.12
+    s = {"giant": 0.92, "beast": 1.15, "lizard": 1.15, "centipede": 1.15, "bug": 1.15, "snake": 1.15}.get(look["kind"], 1.0)
+    if look["kind"] == "humanoid":
+        s = 0.95 if look.get("hat") in ("tall_black", "tall_white") else 1.12
     shadow(art, w / 2, base, 70 * s)
-    FIGURES[spec["kind"]](art, spec, w / 2, base, s)
+    FIGURES[look["kind"]](art, look, w / 2, base, s)
     return horizon
 
 
-def draw_group(art, specs, scene):
+def draw_group(art, looks, scene):
     backdrop(art, scene)
     w, h = art.size
-    n = len(specs)
+    n = len(looks)
     s = {2: 0.75, 3: 0.6, 4: 0.5, 5: 0.44}[n]
-    for i, spec in enumerate(specs):
+    for i, look in enumerate(looks):
         cx = w * (i + 0.5) / n
         base = h - 12 - (12 if i % 2 else 0)
-        scale = s * (1.1 if spec["kind"] in ("beast", "lizard", "centipede", "bug", "snake") else 1.0)
+        scale = s * (1.1 if look["kind"] in ("beast", "lizard", "centipede", "bug", "snake") else 1.0)
         shadow(art, cx, base, 50 * scale)
-        FIGURES[spec["kind"]](art, spec, cx, base, scale)
+        FIGURES[look["kind"]](art, look, cx, base, scale)
 
 
 # ---- the card ------------------------------------------------------------------
