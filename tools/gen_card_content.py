@@ -10,7 +10,8 @@ import math
 
 from PIL import Image, ImageDraw, ImageFilter
 
-from gen_common import HEI, SONG, Pen, font, jpeg_bytes, mix, paper, seeded, shade, write_bytes, write_text, wrap
+from gen_common import HEI, SONG, Pen, font, jpeg_bytes, mix, paper, seeded, shade, write_bytes, write_text
+from gen_text import wrap
 
 WIDTH, HEIGHT = 313, 411
 TABLE_BYTES = 1406

@@ -189,18 +189,3 @@ def mix(a, b, t):
 def shade(colour, delta):
     return tuple(max(0, min(255, c + delta)) for c in colour)
 
-
-def wrap(text, face, width):
-    """Cuts a text into lines no wider than width; Chinese text breaks anywhere."""
-    lines, line = [], ""
-    for ch in text:
-        if face.getlength(line + ch) > width and line:
-            if ch in "，。；：、！？）”":
-                line, ch = line[:-1], line[-1] + ch
-            lines.append(line)
-            line = ch
-        else:
-            line += ch
-    if line:
-        lines.append(line)
-    return lines
