@@ -15,7 +15,7 @@ armour window shows, and the rest of a wider or taller picture is background.
 """
 from PIL import Image, ImageDraw
 
-from gen_common import HEI, SONG, Pen, font, jpeg_bytes, out_root, paper, seeded, shade, write_bytes
+from gen_common import HEI, SONG, SOURCE, Pen, font, jpeg_bytes, out_root, paper, seeded, shade, write_bytes, writing_to
 from gen_text import check_prose, wrap
 
 JPEG_QUALITY = 88
@@ -826,9 +826,14 @@ def write_pictures(sheets):
     check_prose(shown, 3)
 
 
+def generate(root):
+    with writing_to(root):
+        named = write_tables()
+        assert len(named) == 147, len(named)
+        assert not {n for n, *_ in UNNAMED} & named.keys()
+        assert (PINNED_HEIGHTS.keys() | PINNED_WIDTHS.keys()) <= named.keys()
+        write_pictures(named)
+
+
 if __name__ == "__main__":
-    named = write_tables()
-    assert len(named) == 147, len(named)
-    assert not {n for n, *_ in UNNAMED} & named.keys()
-    assert (PINNED_HEIGHTS.keys() | PINNED_WIDTHS.keys()) <= named.keys()
-    write_pictures(named)
+    generate(SOURCE)

@@ -12,7 +12,7 @@ simplified.
 """
 import random
 
-from gen_common import CRLF, gbk_text, out_root, write_bytes
+from gen_common import CRLF, SOURCE, gbk_text, out_root, write_bytes, writing_to
 from gen_text import check_prose
 
 # Index quirks the program must cope with, kept on purpose:
@@ -1156,17 +1156,16 @@ def write_guides(guides):
     return sizes
 
 
-def main():
-    index = write_bytes("data/ini/BOSS.ini", index_text())
-    guides = all_guides()
-    check_guides(guides)
-    sizes = write_guides(guides)
+def generate(root):
+    with writing_to(root):
+        index = write_bytes("data/ini/BOSS.ini", index_text())
+        guides = all_guides()
+        check_guides(guides)
+        sizes = write_guides(guides)
     longest = max(len(line.split(b"=", 1)[1]) for line in index.split(b"\n") if b"=" in line)
     # The sizes the program's content is known by.
     assert min(sizes)[0] == 189 and max(sizes)[0] == 1877 and longest <= 380, (min(sizes), max(sizes), longest)
-    print(f"{len(sizes)} guides, {min(sizes)[0]}..{max(sizes)[0]} bytes, {sum(n for n, _ in sizes)} in all; "
-          f"longest index value {longest} bytes")
 
 
 if __name__ == "__main__":
-    main()
+    generate(SOURCE)
