@@ -361,7 +361,7 @@ void TForm_Update::Timer1Timer() {
     online_.StartUpdater();
 }
 
-void TForm_Update::Lab_UrlClick() { online_.Host().OpenUrl(online_.DownloadPageUrl); }
+void TForm_Update::Lab_UrlClick() { online_.Host().OpenUrl(online_.DownloadPageUrl()); }
 
 // The hover look of the status-bar links.
 void TForm_Update::Lab_UrlMouseEnter(QWidget* sender) { online_.Host().Lab_FeedBackMouseEnter(sender); }

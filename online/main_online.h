@@ -27,12 +27,18 @@ public:
     // Starts the usage-count fetch and the version check.
     void StartWorkers(const QString& counterUrl);
 
-    // Runs on the UI thread; workers reach these by a synchronous hand-over.
+    // What the workers report. Each runs on the UI thread; the workers reach
+    // them by a synchronous hand-over.
     void SetStatusText(int panel, const QString& text);
-    void CreateUpdateLinks();
-    QString NewsUrl;
-    QString DownloadPageUrl;
-    QTimer* Timer_OpenNews = nullptr;
+    // The version check read a version INI, which names the news page.
+    void NewsAddressRead(const QString& newsUrl);
+    // The version INI names a newer version: the download links appear.
+    void UpdateOffered(const QString& downloadPageUrl);
+    // The version check made its last attempt: the news page opens soon.
+    void CheckEnded();
+
+    const QString& NewsUrl() const { return newsUrl_; }
+    const QString& DownloadPageUrl() const { return downloadPageUrl_; }
     // Never waited for; each frees itself once it has finished (a running
     // thread is never destroyed), which clears these.
     QPointer<TThread_GetCount> GetCountThread;
@@ -50,6 +56,11 @@ public slots:
     void Timer_OpenNewsTimer();
 
 private:
+    void CreateUpdateLinks();
+
+    QTimer* Timer_OpenNews = nullptr;
+    QString newsUrl_;
+    QString downloadPageUrl_;
     OnlineHost& host_;
     StatusBar* const statusBar_;
     NewsBrowser* const news_;

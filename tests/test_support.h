@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <optional>
@@ -91,6 +92,12 @@ template <typename Window>
 bool WorkersDone(const Window& window) {
     return (!window.Online->GetNewThread || window.Online->GetNewThread->isFinished()) &&
            (!window.Online->GetCountThread || window.Online->GetCountThread->isFinished());
+}
+
+// The main window's news timer, found as the form finds it, by its name.
+template <typename Online>
+QTimer* NewsTimer(Online& online) {
+    return online.template findChild<QTimer*>(QStringLiteral("Timer_OpenNews"));
 }
 
 // Sanitizer builds run several times slower; upper bounds on how long
