@@ -2,8 +2,9 @@
 // A raw TCP server on 127.0.0.1 for replies that no HTTP server library would
 // send: it reads each request up to its blank line and writes the bytes the
 // test chose, byte by byte if asked, then closes, resets or stalls. Each
-// connection has a thread of its own; pauses and stalls end when the server
-// goes away.
+// connection has a thread of its own, joined once it is done, so that one
+// server may serve any number of connections; pauses and stalls end when the
+// server goes away.
 #include <QByteArray>
 #include <QList>
 #include <QMetaType>
@@ -14,12 +15,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 struct RawReply {
     enum class End { Close, Reset, Stall };
@@ -56,7 +58,7 @@ public:
         wake_.notify_all();
         shutdown(listener_, SHUT_RDWR);  // wakes the accept
         thread_.join();
-        for (std::thread& connection : connectionThreads_) connection.join();
+        for (ConnectionThread& connection : connectionThreads_) connection.thread.join();
         close(listener_);
     }
 
@@ -75,7 +77,23 @@ private:
                 const std::lock_guard lock(mutex_);
                 ++connections_;
             }
-            connectionThreads_.emplace_back([this, fd] { Serve(fd, replier_(ReadTarget(fd))); });
+            JoinFinished();
+            ConnectionThread& connection = connectionThreads_.emplace_back();
+            connection.thread = std::thread([this, fd, &connection] {
+                Serve(fd, replier_(ReadTarget(fd)));
+                connection.done = true;
+            });
+        }
+    }
+
+    void JoinFinished() {
+        for (auto connection = connectionThreads_.begin(); connection != connectionThreads_.end();) {
+            if (!connection->done) {
+                ++connection;
+                continue;
+            }
+            connection->thread.join();
+            connection = connectionThreads_.erase(connection);
         }
     }
 
@@ -122,7 +140,11 @@ private:
     int listener_ = -1;
     quint16 port_ = 0;
     std::thread thread_;
-    std::vector<std::thread> connectionThreads_;  // only the accepting thread adds, before the join
+    struct ConnectionThread {
+        std::thread thread;
+        std::atomic<bool> done = false;
+    };
+    std::list<ConnectionThread> connectionThreads_;  // only the accepting thread changes it, before its join
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool closing_ = false;
