@@ -3,8 +3,9 @@
 // send: it reads each request up to its blank line and writes the bytes the
 // test chose, byte by byte if asked, then closes, resets or stalls. Each
 // connection has a thread of its own, joined once it is done, so that one
-// server may serve any number of connections; pauses and stalls end when the
-// server goes away.
+// server may serve any number of connections, and a signal that interrupts
+// one of its calls does not end it; pauses and stalls end when the server goes
+// away.
 #include <QByteArray>
 #include <QList>
 #include <QMetaType>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -72,6 +74,8 @@ private:
     void Run() {
         for (;;) {
             const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            // A signal, or a client that gave up before its connection was taken.
+            if (fd < 0 && (errno == EINTR || errno == ECONNABORTED)) continue;
             if (fd < 0) return;
             {
                 const std::lock_guard lock(mutex_);
@@ -102,6 +106,7 @@ private:
         char buffer[1024];
         while (!request.contains("\r\n\r\n")) {
             const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+            if (got < 0 && errno == EINTR) continue;
             if (got <= 0) break;
             request.append(buffer, got);
         }
@@ -124,6 +129,7 @@ private:
     static bool Send(int fd, const QByteArray& bytes) {
         for (qsizetype sent = 0; sent < bytes.size();) {
             const ssize_t put = send(fd, bytes.constData() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (put < 0 && errno == EINTR) continue;
             if (put <= 0) return false;
             sent += put;
         }
