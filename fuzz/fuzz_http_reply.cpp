@@ -121,6 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     http.OnWorkBegin([&announced](qint64 length) { announced = length; });
     QByteArray body;
     const bool ok = http.Get(Server().Url(QString::fromLatin1(target)), body);
+    // Nothing of this input may run on into libFuzzer's leak check or the
+    // next input.
+    Server().WaitUntilServed();
     if (!desk.Served()) {
         ++runsWithoutConnection;
         return 0;

@@ -16,7 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -69,6 +69,16 @@ public:
         const std::lock_guard lock(mutex_);
         return connections_;
     }
+    // Waits until every connection taken so far has been served and its
+    // thread has ended, so that nothing of it runs on beside the caller. A
+    // stalled connection is served only when the server goes away.
+    void WaitUntilServed() {
+        std::unique_lock lock(mutex_);
+        served_.wait(lock, [this] {
+            return std::ranges::all_of(connectionThreads_, [](const ConnectionThread& c) { return c.done; });
+        });
+        JoinFinished();
+    }
 
 private:
     void Run() {
@@ -77,19 +87,22 @@ private:
             // A signal, or a client that gave up before its connection was taken.
             if (fd < 0 && (errno == EINTR || errno == ECONNABORTED)) continue;
             if (fd < 0) return;
-            {
-                const std::lock_guard lock(mutex_);
-                ++connections_;
-            }
+            const std::lock_guard lock(mutex_);
+            ++connections_;
             JoinFinished();
             ConnectionThread& connection = connectionThreads_.emplace_back();
             connection.thread = std::thread([this, fd, &connection] {
                 Serve(fd, replier_(ReadTarget(fd)));
-                connection.done = true;
+                {
+                    const std::lock_guard lock(mutex_);
+                    connection.done = true;
+                }
+                served_.notify_all();
             });
         }
     }
 
+    // Called with the lock held; a thread that is done needs it no more.
     void JoinFinished() {
         for (auto connection = connectionThreads_.begin(); connection != connectionThreads_.end();) {
             if (!connection->done) {
@@ -148,11 +161,12 @@ private:
     std::thread thread_;
     struct ConnectionThread {
         std::thread thread;
-        std::atomic<bool> done = false;
+        bool done = false;
     };
-    std::list<ConnectionThread> connectionThreads_;  // only the accepting thread changes it, before its join
+    std::list<ConnectionThread> connectionThreads_;  // under the lock until the accepting thread has ended
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable served_;
     bool closing_ = false;
     int connections_ = 0;
 };
