@@ -272,7 +272,7 @@ void PlatformTest::programForThisMachine_data() {
         << SmallElfWithIdent(EI_DATA, ident[EI_DATA] == ELFDATA2LSB ? ELFDATA2MSB : ELFDATA2LSB) << false;
     QTest::newRow("unknown ELF version") << SmallElfWithIdent(EI_VERSION, 2) << false;
     QTest::newRow("a segment beyond the end") << elf([](Parts& p) { p.load.p_filesz += 1; }) << false;
-    QTest::newRow("a segment past the end of 64 bits") << elf([](Parts& p) { p.load.p_offset = ~ElfW(Off)(0); })
+    QTest::newRow("a segment whose end overflows") << elf([](Parts& p) { p.load.p_offset = ~ElfW(Off)(0); })
                                                        << false;
     QTest::newRow("interpreter beyond the end")
         << SmallElf(1000, [](Parts& p) { p.interpreter.p_offset = 995; }, true) << false;

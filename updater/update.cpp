@@ -75,9 +75,10 @@ void RunUpdate() {
     if (!program.valid() || !runnable::IsProgramFileForThisMachine(program.get(), runnable::OwnHead())) return;
     // No room beside the target, or a target held through every attempt:
     // the old program stays and is started again.
-    const auto staged = os::StageBeside(program, target);
-    if (staged && ReplaceWithRetries(*staged, target)) unlink(newFile.c_str());
-    else if (staged) unlink(staged->c_str());
+    if (const auto staged = os::StageBeside(program, target)) {
+        if (ReplaceWithRetries(*staged, target)) unlink(newFile.c_str());
+        else unlink(staged->c_str());
+    }
 
     os::SleepMs(100);
     os::StartDetached(target);
