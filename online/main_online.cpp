@@ -87,6 +87,10 @@ void MainOnline::StartUpdater() {
         ShowDefaultError(CannotCreateFileText(updater, reason));
         return;
     }
-    StartProgram(updater);
+    // An updater that did not start would leave nobody to restart the program.
+    if (!StartProgram(updater, &reason)) {
+        ShowDefaultError(CannotStartProgramText(updater, reason));
+        return;
+    }
     EndApplication();
 }

@@ -45,9 +45,10 @@ public:
     QPointer<TThread_GetNew> GetNewThread;
     // The hand-over to the updater, once a download has passed its check.
     void StartUpdater();
-    // How the hand-over starts the updater and ends the application; tests
-    // put their own in, so that nothing real is started or ended.
-    std::function<void(const QString& program)> StartProgram;
+    // How the hand-over starts the updater (false, with the system's reason,
+    // when it was not started) and ends the application; tests put their own
+    // in, so that nothing real is started or ended.
+    std::function<bool(const QString& program, QString* reason)> StartProgram;
     std::function<void()> EndApplication;
 
 public slots:

@@ -7,19 +7,12 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
-
-namespace {
-
-bool WriteFailed(const QFile& file, QString* writeError) {
-    if (writeError) *writeError = file.errorString();
-    return false;
-}
-
-}  // namespace
 
 bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QString& path,
                       QString* writeError) {
@@ -48,25 +41,15 @@ TableContents ReadTableContents(const ProfileFile& table) {
     return contents;
 }
 
-bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* writeError) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return WriteFailed(file, writeError);
-    // The reason is taken before close(), which forgets an earlier write error.
-    if (file.write(bytes) != bytes.size() || !file.flush()) return WriteFailed(file, writeError);
-    file.close();
-    if (file.error() != QFileDevice::NoError) return WriteFailed(file, writeError);
-    return true;
+namespace {
+
+bool SystemFailure(int error, QString* writeError) {
+    if (writeError) *writeError = QString::fromLocal8Bit(std::strerror(error));
+    return false;
 }
 
-bool WriteNewFileBytes(const QString& path, const QByteArray& bytes, QString* writeError) {
-    const QByteArray local = QFile::encodeName(path);
-    const auto failed = [writeError](int error) {
-        if (writeError) *writeError = QString::fromLocal8Bit(std::strerror(error));
-        return false;
-    };
-    if (unlink(local.constData()) != 0 && errno != ENOENT) return failed(errno);
-    const int fd = open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return failed(errno);
+// Writes all bytes to fd and closes it; 0, or the system's error.
+int WriteAllAndClose(int fd, const QByteArray& bytes) {
     int error = 0;
     for (qsizetype written = 0; written < bytes.size() && error == 0;) {
         const ssize_t n = write(fd, bytes.constData() + written, size_t(bytes.size() - written));
@@ -75,9 +58,42 @@ bool WriteNewFileBytes(const QString& path, const QByteArray& bytes, QString* wr
         else if (errno != EINTR) error = errno;
     }
     if (close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+// Opens path with flags and writes all bytes. A file half written is removed
+// again: a part would pass for a copy, and on a full disk it keeps the room.
+bool WriteWhole(const QByteArray& path, int flags, mode_t mode, const QByteArray& bytes, QString* writeError) {
+    const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, mode);
+    if (fd < 0) return SystemFailure(errno, writeError);
+    if (const int error = WriteAllAndClose(fd, bytes)) {
+        unlink(path.constData());
+        return SystemFailure(error, writeError);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* writeError) {
+    return WriteWhole(QFile::encodeName(path), O_TRUNC, 0666, bytes, writeError);
+}
+
+bool WriteNewFileBytes(const QString& path, const QByteArray& bytes, QString* writeError) {
+    const QByteArray local = QFile::encodeName(path);
+    if (unlink(local.constData()) != 0 && errno != ENOENT) return SystemFailure(errno, writeError);
+    return WriteWhole(local, O_EXCL | O_NOFOLLOW, 0600, bytes, writeError);
+}
+
+bool ReplaceFileBytes(const QString& path, const QByteArray& bytes, QString* writeError) {
+    QByteArray temp = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return SystemFailure(errno, writeError);
+    int error = WriteAllAndClose(fd, bytes);
+    if (error == 0 && rename(temp.constData(), QFile::encodeName(path).constData()) != 0) error = errno;
     if (error != 0) {
-        unlink(local.constData());
-        return failed(error);
+        unlink(temp.constData());
+        return SystemFailure(error, writeError);
     }
     return true;
 }

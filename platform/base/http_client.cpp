@@ -168,7 +168,7 @@ bool HttpClient::Get(const QString& url, QByteArray& body) {
     if (code != CURLE_OK) return Fail(ErrorOf(code));
     // libcurl takes a reply cut off inside its headers for a whole one.
     if (stage_ != Stage::Body) return Fail(Error::Failed);
-    if (status_ < 200 || status_ > 299) return Fail(Error::BadStatus);
+    if (!IsAccepted(status_)) return Fail(Error::BadStatus);
     return true;
 }
 
@@ -187,7 +187,7 @@ bool HttpClient::AtEndOfHeaders() {
         return true;
     }
     stage_ = Stage::Body;
-    if (status < 200 || status > 299) return Fail(Error::BadStatus);
+    if (!IsAccepted(status)) return Fail(Error::BadStatus);
     curl_off_t announced = -1;
     curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     if (announced < 0) announced = 0;

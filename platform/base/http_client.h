@@ -16,7 +16,7 @@ public:
         None,
         NoConnection,  // the host could not be reached
         TimedOut,      // nothing arrived for the read time-out
-        BadStatus,     // a reply outside 2xx (a redirect is one), or no valid status line
+        BadStatus,     // a reply outside 2xx (a redirect is one) or not taken (SetOkOnly), or no valid status line
         Aborted,       // Disconnect, or the stop flag
         TooLarge,      // a body, announced or received, longer than the bound
         Failed,        // anything else: a bad URL or scheme, a broken transfer
@@ -53,6 +53,9 @@ public:
     // The most bytes one read from the connection takes (libcurl's buffer);
     // 0 keeps libcurl's 16 kB. Larger reads mean fewer calls on a fast link.
     void SetReceiveBufferSize(long bytes) { receiveBuffer_ = bytes; }
+    // Take a 200 reply only: any other success (a 206 with a part of the file,
+    // a 203 from a proxy) fails as an error reply does.
+    void SetOkOnly(bool okOnly) { okOnly_ = okOnly; }
     void OnWorkBegin(BeginHandler handler) { onBegin_ = std::move(handler); }
     void OnWork(ProgressHandler handler) { onWork_ = std::move(handler); }
 
@@ -79,6 +82,7 @@ private:
     bool ReportDue(std::chrono::steady_clock::time_point now) const;
     void ReportProgress();
     bool Fail(Error error);
+    bool IsAccepted(long status) const { return okOnly_ ? status == 200 : status >= 200 && status <= 299; }
 
     std::chrono::milliseconds readTimeout_{0};
     const std::atomic<bool>* stop_ = nullptr;
@@ -86,6 +90,7 @@ private:
     bool reserveAnnounced_ = false;
     qint64 progressStep_ = 0;
     long receiveBuffer_ = 0;
+    bool okOnly_ = false;
     BeginHandler onBegin_;
     ProgressHandler onWork_;
 

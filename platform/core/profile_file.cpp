@@ -1,9 +1,11 @@
 #include "profile_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <sstream>
+#include <string>
 #include <string_view>
 #include <unistd.h>
 
@@ -217,6 +219,22 @@ std::string WithValue(std::string_view content, std::string_view section, std::s
     return out;
 }
 
+// Creates the file anew (what stands there, a link too, is removed first, and
+// nothing is written through a link) and writes all of text. False when a
+// step fails; the caller removes what was made.
+bool WriteNew(const std::string& path, std::string_view text) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) return false;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool written = true;
+    while (written && !text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n > 0) text.remove_prefix(static_cast<size_t>(n));
+        else written = n < 0 && errno == EINTR;
+    }
+    return close(fd) == 0 && written;
+}
+
 }  // namespace
 
 bool ProfileFile::WriteString(const std::string& section, const std::string& key,
@@ -224,21 +242,16 @@ bool ProfileFile::WriteString(const std::string& section, const std::string& key
     std::string content;
     if (access(path_.c_str(), F_OK) == 0 && !ReadWhole(path_, content)) return false;
     const std::string updated = WithValue(content, Trim(section), Trim(key), value);
-    // Write beside the file and rename over it, so a failed write leaves the old file whole.
-    const std::string temp = path_ + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(updated.data(), static_cast<std::streamsize>(updated.size()));
-        out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path_.c_str()) != 0) {
-        std::remove(temp.c_str());
+    // Written beside the file and renamed over it, so a reader or a failed
+    // write never meets a part of the file; each process has a name of its own.
+    const std::string temp = TempPathFor(path_);
+    if (!WriteNew(temp, updated) || std::rename(temp.c_str(), path_.c_str()) != 0) {
+        unlink(temp.c_str());
         return false;
     }
     return true;
+}
+
+std::string ProfileFile::TempPathFor(const std::string& path) {
+    return path + "." + std::to_string(getpid()) + ".tmp";
 }

@@ -10,6 +10,8 @@
 //
 // Writing replaces a value where it stands and keeps the rest of the file;
 // a missing section or key is added; lines end in CR LF; no blanks around "=".
+// The new text goes to TempPathFor(path) and is renamed over the file, so the
+// file always holds its old text or the whole new one.
 #include <string>
 #include <vector>
 
@@ -33,6 +35,10 @@ public:
     // then left as it was.
     bool WriteString(const std::string& section, const std::string& key,
                      const std::string& value) const;
+
+    // The file beside `path` that this process writes before renaming it over
+    // `path`.
+    static std::string TempPathFor(const std::string& path);
 
 private:
     std::string path_;

@@ -46,3 +46,7 @@ void ShowDefaultError(const QString& text) {
 QString CannotCreateFileText(const QString& path, const QString& reason) {
     return QStringLiteral("无法创建文件 \"%1\"。%2").arg(path, reason);
 }
+
+QString CannotStartProgramText(const QString& path, const QString& reason) {
+    return QStringLiteral("无法启动程序 \"%1\"。%2").arg(path, reason);
+}

@@ -43,3 +43,5 @@ inline const QString kErrorCaption = QStringLiteral("错误");
 
 // The error text for a file that cannot be created: its path and the reason.
 QString CannotCreateFileText(const QString& path, const QString& reason);
+// The error text for a program that cannot be started: its path and the reason.
+QString CannotStartProgramText(const QString& path, const QString& reason);
