@@ -1,6 +1,8 @@
 #include "application.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 
 void RegisterFontSubstitutes() {
     const QString song = QStringLiteral("AR PL UMing CN");
@@ -51,8 +53,17 @@ QFont SongFont(int pixelSize) {
     return font;
 }
 
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const QString& file : QDir(QStringLiteral(":/icons")).entryList(QDir::Files))
+        icon.addFile(QStringLiteral(":/icons/") + file);
+    return icon;
+}
+
 void InitApplication(QApplication& app) {
     app.setApplicationName(QString::fromUtf8(kApplicationTitle));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntryName));
+    app.setWindowIcon(ProgramIcon());
     RegisterFontSubstitutes();
     app.setFont(SongFont(12));
     app.setStyleSheet(QString::fromLatin1(SkinStyleSheet()));

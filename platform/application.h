@@ -4,8 +4,12 @@
 #include <QFont>
 
 class QApplication;
+class QIcon;
 
 inline constexpr const char* kApplicationTitle = "Telbrisk工具箱";
+
+// The name of the program's desktop entry and of its icon on the desktop.
+inline constexpr char kDesktopEntryName[] = "tq_toolbox";
 
 // The Song face the windows are drawn in (a substitute stands in for it).
 inline constexpr char kSongFamily[] = "宋体";
@@ -14,6 +18,9 @@ inline constexpr char kSongFamily[] = "宋体";
 QFont SongFont(int pixelSize);
 
 void InitApplication(QApplication& app);
+
+// The program's icon, at every size it ships in; every window carries it.
+QIcon ProgramIcon();
 
 // The fonts the windows ask for by name, drawn the same on every machine.
 void RegisterFontSubstitutes();
