@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QVariant>
+#include <QWindow>
 
 namespace {
 
@@ -47,6 +48,12 @@ void ApplyTo(QWidget* widget) {
     if (widget->property("alignRight").toBool() && widget->parentWidget()) AlignToRightEdge(widget);
 }
 
+void MakeFixed(QWidget* window, Qt::WindowType type, int clientWidth, int clientHeight) {
+    window->setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint);
+    window->setFixedSize(clientWidth, clientHeight);
+}
+
 }  // namespace
 
 void AutoSizeLabel(QWidget* label) {
@@ -59,9 +66,11 @@ void AutoSizeLabel(QWidget* label) {
 }
 
 void MakeFixedDialog(QWidget* window, int clientWidth, int clientHeight) {
-    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    window->setFixedSize(clientWidth, clientHeight);
+    MakeFixed(window, Qt::Dialog, clientWidth, clientHeight);
+}
+
+void MakeFixedTopLevel(QWidget* window, int clientWidth, int clientHeight) {
+    MakeFixed(window, Qt::Window, clientWidth, clientHeight);
 }
 
 void PlaceOverCentreOf(QWidget* window, const QWidget* over) {
@@ -73,6 +82,10 @@ void PlaceOverCentreOf(QWidget* window, const QWidget* over) {
     topLeft.setX(qMax(topLeft.x(), screen.left()));
     topLeft.setY(qMax(topLeft.y(), screen.top()));
     window->move(topLeft);
+    // Its native window may exist already, still without a frame: the place
+    // is its frame's, or a window manager takes it for the client area's and
+    // puts the title bar above the screen.
+    if (QWindow* handle = window->windowHandle()) handle->setFramePosition(topLeft);
 }
 
 void AlignToRightEdge(QWidget* child) { new RightEdgeKeeper(child); }

@@ -17,6 +17,11 @@ void AlignToRightEdge(QWidget* child);
 // resized nor maximised, with a client area of the given size.
 void MakeFixedDialog(QWidget* window, int clientWidth, int clientHeight);
 
+// The same frame on a window of its own: a normal top-level window, neither a
+// dialog nor transient for another, so the desktop's task list shows it and a
+// window manager that minimises it anyway gives it back from there.
+void MakeFixedTopLevel(QWidget* window, int clientWidth, int clientHeight);
+
 // Moves a window not yet shown over the centre of another one, its title bar
 // kept on that window's screen.
 void PlaceOverCentreOf(QWidget* window, const QWidget* over);
