@@ -1,6 +1,7 @@
 #pragma once
 // What every instance of the program sets up before its first window: the
 // application title, the font substitutes, the default font and the skin.
+#include <QColor>
 #include <QFont>
 
 class QApplication;
@@ -10,6 +11,9 @@ inline constexpr const char* kApplicationTitle = "Telbrisk工具箱";
 
 // The name of the program's desktop entry and of its icon on the desktop.
 inline constexpr char kDesktopEntryName[] = "tq_toolbox";
+
+// Disabled text is drawn in this colour (the skin's disabled buttons too).
+inline constexpr QColor kGrayText(109, 109, 109);
 
 // The Song face the windows are drawn in (a substitute stands in for it).
 inline constexpr char kSongFamily[] = "宋体";

@@ -6,6 +6,10 @@
 //   textColor (color)  colour of the widget's text
 //   autoSize (bool)    a label sizes itself to its caption, now and on change
 //   alignRight (bool)  the widget keeps to the right edge of its parent at full height
+//   itemHeight (int)   rows of a list box or drop-down list are this high, or
+//                      as high as their font needs where that is more; lists
+//                      without it get rows as high as their font needs
+// It also makes Enter on a focused push button press it, as Space does.
 class QWidget;
 
 void ApplyFormConventions(QWidget* root);
