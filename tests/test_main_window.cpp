@@ -67,6 +67,8 @@ private slots:
     void init();
     void cleanup();
     void startsUpAsDeclared();
+    void pagesAndWhatStandsAgainstTheirEdges_data();
+    void pagesAndWhatStandsAgainstTheirEdges();
     void aboutTabShowsDigestAndWhatsNew();
     void whatsNewWrapsAsDeclared();
     void statusBarCarriesTheSiteLinks();
@@ -123,6 +125,31 @@ void MainWindowTest::startsUpAsDeclared() {
     QCOMPARE(w.State().ServerUrl, QString("http://127.0.0.1:9/"));
     QCOMPARE(w.StatusBar1->PanelCount(), 3);
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+}
+
+void MainWindowTest::pagesAndWhatStandsAgainstTheirEdges_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("连 招") << 0 << "GroupBox1" << QRect(8, 8, 425, 305);
+    QTest::newRow("攻 略") << 1 << "Memo_Boss" << QRect(8, 45, 425, 257);
+    QTest::newRow("地 图") << 2 << "ScrollBox_Map" << QRect(106, 0, 335, 320);
+    QTest::newRow("关 于") << 5 << "Memo_WhatNews" << QRect(224, 0, 217, 320);
+}
+
+// With the page control 446 wide after start-up, every page is 441 x 320,
+// so what is aligned to a page's right edge stands where it is declared.
+void MainWindowTest::pagesAndWhatStandsAgainstTheirEdges() {
+    QFETCH(int, page);
+    QFETCH(QString, widget);
+    QFETCH(QRect, geometry);
+    TForm_Main& w = *window_;
+    w.PageControl1->setCurrentIndex(page);
+    QApplication::processEvents();
+    QCOMPARE(w.PageControl1->currentWidget()->size(), QSize(441, 320));
+    QWidget* placed = w.PageControl1->currentWidget()->findChild<QWidget*>(widget);
+    QVERIFY(placed);
+    QCOMPARE(placed->geometry(), geometry);
 }
 
 void MainWindowTest::aboutTabShowsDigestAndWhatsNew() {

@@ -132,6 +132,20 @@ private slots:
         QCOMPARE(Part(Grab(window), link), before);
     }
 
+    // The link keeps its declared 156 x 15, and its underline is drawn whole
+    // inside it, below the text: one blue row as wide as the caption.
+    void linkKeepsItsDeclaredSizeWithItsUnderlineWhole() {
+        TForm_Update* window = OpenWindow();
+        LinkLabel* link = window->Lab_Url;
+        QCOMPARE(link->geometry(), QRect(13, 169, 156, 15));
+        const QImage drawn = Part(Grab(window), link);
+        const int textWidth = link->fontMetrics().horizontalAdvance(link->text());
+        int underline = -1;
+        for (int y = link->fontMetrics().ascent(); y < drawn.height(); ++y)
+            if (BlueCount(drawn, y) >= textWidth - 1) underline = y;
+        QVERIFY2(underline >= 0, "no whole underline inside the label");
+    }
+
     // The digits of the values are drawn in Arial, the window's face, not in
     // the application's Song face.
     void valuesAreDrawnInArial() {

@@ -1,8 +1,9 @@
 // The windows under a real window manager: openbox on an Xvfb display of the
 // test's own. The main window comes back exactly where it was hidden when the
-// card or armour window closes, and the armour window is a window of its own,
-// kept on the screen. What is checked is what the X server holds, not what
-// Qt believes.
+// card or armour window closes; the armour window is a window of its own,
+// kept on the screen; the card and armour windows stay in the task list when
+// minimised and come back from it; every window carries the program's icon.
+// What is checked is what the X server holds, not what Qt believes.
 //
 // Run without arguments, this is a Qt Test that starts Xvfb and openbox and
 // runs itself again, on that display through xcb, with "--scenario NAME";
@@ -15,6 +16,7 @@
 #include "main_online.h"
 #include "tqclass_thread.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -48,15 +50,24 @@ xcb_atom_t Atom(const char* name) {
     return atom;
 }
 
+// The 32-bit values of a property of the given type, at most max of them.
+QList<quint32> Values(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, quint32 max = 1 << 20) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        Connection(), xcb_get_property(Connection(), 0, window, property, type, 0, max), nullptr);
+    QList<quint32> values;
+    if (reply && reply->format == 32) {
+        const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply));
+        values = QList<quint32>(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    free(reply);
+    return values;
+}
+
 // The first window-sized value of a property, or none.
 std::optional<xcb_window_t> WindowProperty(xcb_window_t window, xcb_atom_t property) {
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        Connection(), xcb_get_property(Connection(), 0, window, property, XCB_ATOM_WINDOW, 0, 1), nullptr);
-    std::optional<xcb_window_t> value;
-    if (reply && xcb_get_property_value_length(reply) >= 4)
-        value = *static_cast<xcb_window_t*>(xcb_get_property_value(reply));
-    free(reply);
-    return value;
+    const QList<quint32> values = Values(window, property, XCB_ATOM_WINDOW, 1);
+    if (values.isEmpty()) return std::nullopt;
+    return values.first();
 }
 
 bool WindowManagerRunning() { return WindowProperty(Root(), Atom("_NET_SUPPORTING_WM_CHECK")).has_value(); }
@@ -155,6 +166,111 @@ void ArmourAtTheTop(TForm_Main& main) {
     std::printf("transient-for-main %d\n", transientFor == static_cast<xcb_window_t>(main.winId()) ? 1 : 0);
 }
 
+// The window's ICCCM state: 1 normal, 3 minimised, 0 none (withdrawn).
+int WmState(xcb_window_t window) {
+    const QList<quint32> state = Values(window, Atom("WM_STATE"), Atom("WM_STATE"), 1);
+    return state.isEmpty() ? 0 : int(state.first());
+}
+
+// What a task list reads of a window: whether the manager lists it among its
+// clients, and whether it is a normal window, transient for another or kept
+// out of task lists; and its state.
+void PrintTaskListEntry(const char* key, xcb_window_t window) {
+    const bool listed = Values(Root(), Atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW).contains(window);
+    const QList<quint32> types = Values(window, Atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM);
+    const bool normal = types == QList<quint32>{Atom("_NET_WM_WINDOW_TYPE_NORMAL")};
+    const bool transient = WindowProperty(window, XCB_ATOM_WM_TRANSIENT_FOR).has_value();
+    const bool skipped = Values(window, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM).contains(Atom("_NET_WM_STATE_SKIP_TASKBAR"));
+    std::printf("%s listed=%d normal=%d transient=%d skip-taskbar=%d wm-state=%d\n", key, listed, normal, transient,
+                skipped, WmState(window));
+}
+
+// A client message to the root window, as a task list or a pager sends it.
+void SendToRoot(const char* type, xcb_window_t window, quint32 first) {
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom(type);
+    message.data.data32[0] = first;
+    xcb_send_event(Connection(), 0, Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(Connection());
+}
+
+// Opens the card or armour window from its tab while the main window hides,
+// has the manager minimise it (as its title bar's button does) and brings it
+// back as a task list does, printing its entry at each step.
+void MinimiseAndRestore(TForm_Main& main, bool card) {
+    SettledFrame(&main);
+    main.PageControl1->setCurrentWidget(card ? main.TabSheet_Card : main.TabSheet_arm);
+    QWidget* window = card ? static_cast<QWidget*>(Form_Card) : static_cast<QWidget*>(Form_Arm);
+    SettledFrame(window);
+    WaitUnmapped(&main);
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    PrintTaskListEntry("shown", id);
+    constexpr quint32 kIconicState = 3, kNormalState = 1, kFromPager = 2;
+    SendToRoot("WM_CHANGE_STATE", id, kIconicState);
+    Expect(QTest::qWaitFor([&] { return WmState(id) == int(kIconicState) && !Mapped(id); }, kWaitMs),
+           "the window minimised");
+    PrintTaskListEntry("minimised", id);
+    SendToRoot("_NET_ACTIVE_WINDOW", id, kFromPager);
+    Expect(QTest::qWaitFor([&] { return WmState(id) == int(kNormalState) && Mapped(id); }, kWaitMs),
+           "the window back from the task list");
+    PrintTaskListEntry("restored", id);
+    Expect(QTest::qWaitFor([&] { return !window->isMinimized() && window->isVisible(); }, kWaitMs),
+           "the program knowing its window is back");
+}
+
+// The sizes of the icon a window carries for the manager and task lists,
+// smallest first, and whether its 32-pixel picture is the program's.
+void PrintIcon(const char* key, QWidget* window) {
+    const QList<quint32> icon =
+        Values(static_cast<xcb_window_t>(window->winId()), Atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL);
+    const QImage shipped = QImage(QStringLiteral(":/icons/tq_toolbox_32.png")).convertToFormat(QImage::Format_ARGB32);
+    QMap<int, QString> sizes;  // by width
+    bool matches = false;
+    for (qsizetype at = 0; at + 2 <= icon.size();) {
+        const int width = int(icon[at]), height = int(icon[at + 1]);
+        const qsizetype pixels = qsizetype(width) * height;
+        if (at + 2 + pixels > icon.size()) break;
+        sizes.insert(width, QStringLiteral("%1x%2").arg(width).arg(height));
+        if (width == 32 && height == 32) {
+            matches = true;
+            for (int i = 0; i < pixels; ++i) matches &= icon[at + 2 + i] == shipped.pixel(i % 32, i / 32);
+        }
+        at += 2 + pixels;
+    }
+    std::printf("%s %s matches=%d\n", key, qPrintable(sizes.values().join(',')), matches);
+}
+
+// The icon on the main window, then on the card and armour windows.
+void Icons(TForm_Main& main) {
+    SettledFrame(&main);
+    PrintIcon("icon-main", &main);
+    xcb_get_property_reply_t* wmClass = xcb_get_property_reply(
+        Connection(),
+        xcb_get_property(Connection(), 0, static_cast<xcb_window_t>(main.winId()), XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
+        nullptr);
+    if (wmClass) {
+        // Instance and class, each ended by a zero byte.
+        const QList<QByteArray> names =
+            QByteArray(static_cast<const char*>(xcb_get_property_value(wmClass)), xcb_get_property_value_length(wmClass))
+                .split('\0');
+        if (names.size() >= 2) std::printf("wm-class %s\n", names[1].constData());
+    }
+    free(wmClass);
+    main.PageControl1->setCurrentWidget(main.TabSheet_Card);
+    SettledFrame(Form_Card);
+    PrintIcon("icon-card", Form_Card);
+    Form_Card->close();
+    SettledFrame(&main);
+    main.PageControl1->setCurrentWidget(main.TabSheet_arm);
+    SettledFrame(Form_Arm);
+    PrintIcon("icon-armour", Form_Arm);
+}
+
 int RunScenario(int argc, char** argv, const QString& scenario) {
     QApplication app(argc, argv);
     InitApplication(app);
@@ -166,6 +282,9 @@ int RunScenario(int argc, char** argv, const QString& scenario) {
     if (scenario == QLatin1String("card")) OpenAndClose(main, true);
     else if (scenario == QLatin1String("armour")) OpenAndClose(main, false);
     else if (scenario == QLatin1String("armour-at-top")) ArmourAtTheTop(main);
+    else if (scenario == QLatin1String("card-minimised")) MinimiseAndRestore(main, true);
+    else if (scenario == QLatin1String("armour-minimised")) MinimiseAndRestore(main, false);
+    else if (scenario == QLatin1String("icons")) Icons(main);
     std::printf("boxes %d\n", int(boxes.boxes.size()));
     std::fflush(stdout);
     // The start-up workers free themselves once done.
@@ -278,6 +397,44 @@ private slots:
         // Its title bar within reach, the whole frame on the screen.
         QVERIFY2(screen[0].contains(armour[0]), qPrintable(measures.value("armour")));
         QCOMPARE(measures.value("transient-for-main"), "0");
+    }
+
+    void minimisedWindowStaysInTheTaskListAndComesBack_data() {
+        QTest::addColumn<QString>("scenario");
+        QTest::newRow("card window") << "card-minimised";
+        QTest::newRow("armour window") << "armour-minimised";
+    }
+
+    // While the main window is hidden, the card or armour window is the
+    // program's one window: a normal top-level window in the task list, not
+    // transient for a hidden one, not kept out of task lists, minimised or not.
+    void minimisedWindowStaysInTheTaskListAndComesBack() {
+        QFETCH(QString, scenario);
+        const Measures measures = RunUnderWindowManager(scenario);
+        QVERIFY2(!measures.contains("error"), qPrintable(measures.value("error")));
+        const QString entry = QStringLiteral("listed=1 normal=1 transient=0 skip-taskbar=0 wm-state=%1");
+        QCOMPARE(measures.value("shown"), entry.arg(1));
+        QCOMPARE(measures.value("minimised"), entry.arg(3));
+        QCOMPARE(measures.value("restored"), entry.arg(1));
+        QCOMPARE(measures.value("boxes"), "0");
+    }
+
+    // Each window hands the manager the program's icon at every size it
+    // ships in, and its class is the one the desktop entry names.
+    void everyWindowCarriesTheProgramIcon() {
+        const Measures measures = RunUnderWindowManager("icons");
+        QVERIFY2(!measures.contains("error"), qPrintable(measures.value("error")));
+        const QString icon = QStringLiteral("16x16,24x24,32x32,48x48,64x64,128x128,256x256 matches=1");
+        QCOMPARE(measures.value("icon-main"), icon);
+        QCOMPARE(measures.value("icon-card"), icon);
+        QCOMPARE(measures.value("icon-armour"), icon);
+        QFile entry(qEnvironmentVariable("TQ_SOURCE_DIR") + QStringLiteral("/app/tq_toolbox.desktop"));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        const QByteArray startupClass = "StartupWMClass=";
+        QByteArray named;
+        for (const QByteArray& line : entry.readAll().split('\n'))
+            if (line.startsWith(startupClass)) named = line.mid(startupClass.size()).trimmed();
+        QCOMPARE(measures.value("wm-class").toUtf8(), named);
     }
 };
 

@@ -74,7 +74,7 @@ def write_text(relative, lines, final_break):
     return write_bytes(relative, gbk_text(lines, final_break))
 
 
-# ---- JPEG -----------------------------------------------------------------
+# ---- JPEG and PNG ---------------------------------------------------------
 
 def jpeg_bytes(img, quality, progressive=False, exif=None):
     """JFIF, 8-bit YCbCr without chroma subsampling, Huffman tables optimised."""
@@ -83,6 +83,13 @@ def jpeg_bytes(img, quality, progressive=False, exif=None):
     if exif is not None:
         options["exif"] = exif
     img.convert("RGB").save(out, "JPEG", **options)
+    return out.getvalue()
+
+
+def png_bytes(img):
+    """PNG with its alpha channel, no text chunks, the deflate level pinned."""
+    out = BytesIO()
+    img.save(out, "PNG", compress_level=9)
     return out.getvalue()
 
 

@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """Rebuilds the shipped content of data/ from the generators tools/gen_*_content.py.
 
-    /usr/bin/python3 tools/gen_content.py           rebuild data/ini, data/txt, data/jpg and data/forms/logo.jpg
+    /usr/bin/python3 tools/gen_content.py           rebuild data/ini, data/txt, data/jpg, data/icons
+                                                    and data/forms/logo.jpg
     /usr/bin/python3 tools/gen_content.py --check   rebuild into a scratch folder and compare with data/, byte for byte
 
 Every generator's generate(root), run in this process, writes into a scratch
 folder first; a rebuild then puts the result in place and removes files of
-data/ini, data/txt and data/jpg that no generator makes any more. The check
-fails on any file that differs, is missing or is left over.
+data/ini, data/txt, data/jpg and data/icons that no generator makes any more.
+The check fails on any file that differs, is missing or is left over.
 """
 import filecmp
 import importlib
@@ -20,7 +21,7 @@ sys.dont_write_bytecode = True  # importing the generators writes nothing into t
 
 TOOLS = Path(__file__).resolve().parent
 SOURCE = TOOLS.parent
-GENERATED_FOLDERS = ("data/ini", "data/txt", "data/jpg")
+GENERATED_FOLDERS = ("data/ini", "data/txt", "data/jpg", "data/icons")
 GENERATED_FILES = ("data/forms/logo.jpg",)
 
 
@@ -57,6 +58,7 @@ def main():
         for f in files_of(SOURCE) - files_of(made):
             (SOURCE / f).unlink()
         for f in sorted(files_of(made)):
+            (SOURCE / f).parent.mkdir(parents=True, exist_ok=True)
             shutil.copyfile(made / f, SOURCE / f)
         print(f"{len(files_of(made))} files written to data/")
     return 0

@@ -37,7 +37,7 @@ void FillWithGbk(QComboBox* combo, const QList<QByteArray>& lines) {
 
 TForm_Arm::TForm_Arm(ContentHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setupUi(this);
-    MakeFixedDialog(this, 427, 535);
+    MakeFixedTopLevel(this, 427, 535);
     ApplyFormConventions(this);
     connect(Combo_Arm_type, &QComboBox::activated, this, &TForm_Arm::Combo_Arm_typeSelect);
     connect(Combo_Arm_Level, &QComboBox::activated, this, &TForm_Arm::Combo_Arm_LevelSelect);

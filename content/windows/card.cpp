@@ -21,7 +21,7 @@ const char kPictureCopyName[] = "tq_tools_card.jpg";
 
 TForm_Card::TForm_Card(ContentHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setupUi(this);
-    MakeFixedDialog(this, 468, 423);
+    MakeFixedTopLevel(this, 468, 423);
     ApplyFormConventions(this);
     connect(Combo_Card_type, &QComboBox::activated, this, &TForm_Card::Combo_Card_typeSelect);
     connect(ListBox_Card, &QListWidget::currentRowChanged, this, &TForm_Card::ListBox_CardClick);

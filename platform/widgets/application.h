@@ -1,11 +1,19 @@
 #pragma once
 // What every instance of the program sets up before its first window: the
 // application title, the font substitutes, the default font and the skin.
+#include <QColor>
 #include <QFont>
 
 class QApplication;
+class QIcon;
 
 inline constexpr const char* kApplicationTitle = "Telbrisk工具箱";
+
+// The name of the program's desktop entry and of its icon on the desktop.
+inline constexpr char kDesktopEntryName[] = "tq_toolbox";
+
+// Disabled text is drawn in this colour (the skin's disabled buttons too).
+inline constexpr QColor kGrayText(109, 109, 109);
 
 // The Song face the windows are drawn in (a substitute stands in for it).
 inline constexpr char kSongFamily[] = "宋体";
@@ -14,6 +22,9 @@ inline constexpr char kSongFamily[] = "宋体";
 QFont SongFont(int pixelSize);
 
 void InitApplication(QApplication& app);
+
+// The program's icon, at every size it ships in; every window carries it.
+QIcon ProgramIcon();
 
 // The fonts the windows ask for by name, drawn the same on every machine.
 void RegisterFontSubstitutes();

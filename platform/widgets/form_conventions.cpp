@@ -1,10 +1,16 @@
 #include "form_conventions.h"
 
+#include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QVariant>
+#include <QWindow>
 
 namespace {
 
@@ -29,7 +35,48 @@ private:
     QPointer<QWidget> child_;
 };
 
-void ApplyTo(QWidget* widget) {
+// Enter on a focused push button presses it, as Space does.
+class EnterPressesButtons : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!enter || key->isAutoRepeat() || (key->modifiers() & ~Qt::KeypadModifier)) return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button) button->animateClick();
+        return button != nullptr;
+    }
+};
+
+// Rows of a list or drop-down list at their declared height, but never lower
+// than their font needs: its line and one pixel more, as strokes of the Song
+// face reach a pixel below its descent and would be cut by the next row.
+class RowHeightDelegate : public QStyledItemDelegate {
+public:
+    RowHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), qMax(height_, option.fontMetrics.height() + 1)};
+    }
+
+private:
+    const int height_;
+};
+
+void SetRowHeight(QWidget* widget) {
+    const int height = widget->property("itemHeight").toInt();
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        combo->setItemDelegate(new RowHeightDelegate(height, combo));
+    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        list->setItemDelegate(new RowHeightDelegate(height, list));
+        list->setUniformItemSizes(true);
+    }
+}
+
+void ApplyTo(QWidget* widget, QObject* enterPresser) {
     const QVariant pixelSize = widget->property("pixelSize");
     if (pixelSize.isValid()) {
         QFont font = widget->font();
@@ -45,6 +92,14 @@ void ApplyTo(QWidget* widget) {
     }
     if (widget->property("autoSize").toBool()) AutoSizeLabel(widget);
     if (widget->property("alignRight").toBool() && widget->parentWidget()) AlignToRightEdge(widget);
+    if (qobject_cast<QPushButton*>(widget)) widget->installEventFilter(enterPresser);
+    SetRowHeight(widget);
+}
+
+void MakeFixed(QWidget* window, Qt::WindowType type, int clientWidth, int clientHeight) {
+    window->setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint);
+    window->setFixedSize(clientWidth, clientHeight);
 }
 
 }  // namespace
@@ -59,9 +114,11 @@ void AutoSizeLabel(QWidget* label) {
 }
 
 void MakeFixedDialog(QWidget* window, int clientWidth, int clientHeight) {
-    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    window->setFixedSize(clientWidth, clientHeight);
+    MakeFixed(window, Qt::Dialog, clientWidth, clientHeight);
+}
+
+void MakeFixedTopLevel(QWidget* window, int clientWidth, int clientHeight) {
+    MakeFixed(window, Qt::Window, clientWidth, clientHeight);
 }
 
 void PlaceOverCentreOf(QWidget* window, const QWidget* over) {
@@ -73,11 +130,16 @@ void PlaceOverCentreOf(QWidget* window, const QWidget* over) {
     topLeft.setX(qMax(topLeft.x(), screen.left()));
     topLeft.setY(qMax(topLeft.y(), screen.top()));
     window->move(topLeft);
+    // Its native window may exist already, still without a frame: the place
+    // is its frame's, or a window manager takes it for the client area's and
+    // puts the title bar above the screen.
+    if (QWindow* handle = window->windowHandle()) handle->setFramePosition(topLeft);
 }
 
 void AlignToRightEdge(QWidget* child) { new RightEdgeKeeper(child); }
 
 void ApplyFormConventions(QWidget* root) {
-    ApplyTo(root);
-    for (QWidget* widget : root->findChildren<QWidget*>()) ApplyTo(widget);
+    auto* enterPresser = new EnterPressesButtons(root);
+    ApplyTo(root, enterPresser);
+    for (QWidget* widget : root->findChildren<QWidget*>()) ApplyTo(widget, enterPresser);
 }

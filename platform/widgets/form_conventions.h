@@ -6,6 +6,10 @@
 //   textColor (color)  colour of the widget's text
 //   autoSize (bool)    a label sizes itself to its caption, now and on change
 //   alignRight (bool)  the widget keeps to the right edge of its parent at full height
+//   itemHeight (int)   rows of a list box or drop-down list are this high, or
+//                      as high as their font needs where that is more; lists
+//                      without it get rows as high as their font needs
+// It also makes Enter on a focused push button press it, as Space does.
 class QWidget;
 
 void ApplyFormConventions(QWidget* root);
@@ -16,6 +20,11 @@ void AlignToRightEdge(QWidget* child);
 // Gives a window a fixed dialog frame: title bar and close box, neither
 // resized nor maximised, with a client area of the given size.
 void MakeFixedDialog(QWidget* window, int clientWidth, int clientHeight);
+
+// The same frame on a window of its own: a normal top-level window, neither a
+// dialog nor transient for another, so the desktop's task list shows it and a
+// window manager that minimises it anyway gives it back from there.
+void MakeFixedTopLevel(QWidget* window, int clientWidth, int clientHeight);
 
 // Moves a window not yet shown over the centre of another one, its title bar
 // kept on that window's screen.
