@@ -1,7 +1,7 @@
 #include "F_Update.h"
 
 #include "application.h"
-#include "content_access.h"
+#include "file_write.h"
 #include "folders.h"
 #include "form_conventions.h"
 #include "http_client.h"

@@ -1,6 +1,6 @@
 #include "tqclass_thread.h"
 
-#include "content_access.h"
+#include "file_write.h"
 #include "folders.h"
 #include "http_client.h"
 #include "main_online.h"

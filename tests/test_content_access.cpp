@@ -1,5 +1,6 @@
 // Copies of resources to files, the lines of text resources, and value splitting.
 #include "content_access.h"
+#include "file_write.h"
 #include "qt_gbk.h"
 #include "resource_index.h"
 #include <QTemporaryDir>

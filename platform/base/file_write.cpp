@@ -1,0 +1,68 @@
+#include "file_write.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+bool SystemFailure(int error, QString* writeError) {
+    if (writeError) *writeError = QString::fromLocal8Bit(std::strerror(error));
+    return false;
+}
+
+// Writes all bytes to fd and closes it; 0, or the system's error.
+int WriteAllAndClose(int fd, const QByteArray& bytes) {
+    int error = 0;
+    for (qsizetype written = 0; written < bytes.size() && error == 0;) {
+        const ssize_t n = write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n > 0) written += n;
+        else if (n == 0) error = EIO;
+        else if (errno != EINTR) error = errno;
+    }
+    if (close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+// Opens path with flags and writes all bytes. A file half written is removed
+// again: a part would pass for a copy, and on a full disk it keeps the room.
+bool WriteWhole(const QByteArray& path, int flags, mode_t mode, const QByteArray& bytes, QString* writeError) {
+    const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, mode);
+    if (fd < 0) return SystemFailure(errno, writeError);
+    if (const int error = WriteAllAndClose(fd, bytes)) {
+        unlink(path.constData());
+        return SystemFailure(error, writeError);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* writeError) {
+    return WriteWhole(QFile::encodeName(path), O_TRUNC, 0666, bytes, writeError);
+}
+
+bool WriteNewFileBytes(const QString& path, const QByteArray& bytes, QString* writeError) {
+    const QByteArray local = QFile::encodeName(path);
+    if (unlink(local.constData()) != 0 && errno != ENOENT) return SystemFailure(errno, writeError);
+    return WriteWhole(local, O_EXCL | O_NOFOLLOW, 0600, bytes, writeError);
+}
+
+bool ReplaceFileBytes(const QString& path, const QByteArray& bytes, QString* writeError) {
+    QByteArray temp = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return SystemFailure(errno, writeError);
+    int error = WriteAllAndClose(fd, bytes);
+    if (error == 0 && rename(temp.constData(), QFile::encodeName(path).constData()) != 0) error = errno;
+    if (error != 0) {
+        unlink(temp.constData());
+        return SystemFailure(error, writeError);
+    }
+    return true;
+}
