@@ -79,5 +79,6 @@ void MainOnline::StartUpdater() {
         return;
     }
     StartProgram(updater);
+    UpdaterStarted = true;
     EndApplication();
 }
