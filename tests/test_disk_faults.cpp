@@ -221,6 +221,9 @@ void Run(Session& s, const Step& step) {
     if (step) step(s);
 }
 
+// A user other than the one running the test: nobody, or root when that is who runs it.
+uid_t AnotherUser() { return getuid() == 65534 ? 0 : 65534; }
+
 // A main window that finds its temp folder as the program does, below tmpdir.
 std::unique_ptr<TForm_Main> StartWithTmpdir(const QString& tmpdir) {
     qputenv("TMPDIR", QFile::encodeName(tmpdir));
@@ -334,7 +337,7 @@ void DiskFaultsTest::startUpRefusesASharedTempFolder() {
     } else {
         QCOMPARE(mkdir(fixedPath, 0700), 0);
         if (taken != "other user") QCOMPARE(chmod(fixedPath, 0777), 0);
-        else if (chown(fixedPath, 65534, 65534) != 0)  // only root may give a file away
+        else if (chown(fixedPath, AnotherUser(), AnotherUser()) != 0)  // only root may give a file away
             QSKIP(qPrintable(QStringLiteral("cannot give a folder to another user here: ") + qt_error_string(errno)));
     }
 
