@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
     settings.programPath = temp.filePath("tq_toolbox");
     SetBoxPresenter([](const BoxRequest&) {});
     TForm_Main main(settings);
-    main.Online->StartProgram = [](const QString&) {};
+    main.Online->StartProgram = [](const QString&, QString*) { return true; };
     main.Online->EndApplication = [] {};
     main.show();
     main.Online->Lab_AutoUpdateClick(nullptr);

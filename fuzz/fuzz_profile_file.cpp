@@ -67,7 +67,9 @@ Reading ReadAll(const ProfileFile& ini) {
             FUZZ_CHECK(key.find_first_of("=\r\n") == std::string::npos);
             const std::string value = ini.ReadString(section, key, "default");
             FUZZ_CHECK(value.size() <= ProfileFile::kMaxValueBytes);
-            FUZZ_CHECK(HasNoOuterBlanks(value));
+            // A value is trimmed, then cut to its bound: the cut may end on a blank.
+            FUZZ_CHECK(value.size() == ProfileFile::kMaxValueBytes || HasNoOuterBlanks(value));
+            FUZZ_CHECK(value.empty() || !IsTrimmed(value.front()));
             FUZZ_CHECK(value.find_first_of("\r\n") == std::string::npos);
             r.values.back().push_back(value);
         }

@@ -53,8 +53,8 @@ bool CanReplace(const QString& programPath) {
 }
 
 bool IsProgramForThisMachine(const QByteArray& file) {
-    const std::string_view head(file.constData(), std::min<size_t>(file.size(), runnable::kHeadBytes));
-    return runnable::IsProgramForThisMachine(head, runnable::OwnHead());
+    return runnable::IsProgramForThisMachine(std::string_view(file.constData(), size_t(file.size())),
+                                             runnable::OwnHead());
 }
 
 void SetCaption(QLabel* label, const QString& text) {
@@ -171,6 +171,8 @@ void TDLThread::DownloadNewVersion() {
         http.SetReserveAnnouncedLength(true);
         http.SetProgressStep(kProgressStepBytes);
         http.SetReceiveBufferSize(kReceiveBufferBytes);
+        // Nothing but the whole file is ever asked for.
+        http.SetOkOnly(true);
         http.OnWorkBegin([this](qint64 announced) { HttpWorkBegin(announced); });
         http.OnWork([this, &http](qint64 received) { HttpWork(http, received); });
         const bool completed = http.Get(FileUrl, body);
@@ -184,7 +186,8 @@ void TDLThread::DownloadNewVersion() {
     }
     SizeOk = DownloadOk && FileSize != 0 && body.size() == FileSize;
     // An error page or a captive portal's login page of the announced length
-    // is no program; only one this machine can run is handed over.
+    // is no program, and a program whose server announced a cut length is no
+    // whole one; only a whole program this machine can run is handed over.
     if (SizeOk && !IsProgramForThisMachine(body)) SizeOk = false;
     if (SizeOk && !SaveNewVersion(body)) {
         writeFailed_ = true;
@@ -197,7 +200,9 @@ bool TDLThread::SaveNewVersion(const QByteArray& program) {
     const std::optional<QByteArray> target = HandOffTarget(programPath_);
     if (!target) return false;
     const QString newFile = tempDir_ + kNewFileName;
-    if (!WriteFileBytes(newFile, program) || !MakeRunnableByOwner(newFile)) return false;
+    // Renamed into place whole: an updater copying an earlier file, or a
+    // second pass writing the same name, never meets a part of one.
+    if (!ReplaceFileBytes(newFile, program) || !MakeRunnableByOwner(newFile)) return false;
     // Written after the program, so that it never names a file not yet there.
     const ProfileFile ini(folders::LocalPath(tempDir_ + kHandOffIniName));
     return ini.WriteString("update", "FileName", kNewFileName) &&
@@ -286,8 +291,6 @@ TForm_Update::TForm_Update(MainOnline& online, QWidget* parent) : QWidget(parent
 
 TForm_Update::~TForm_Update() {
     if (Form_Update == this) Form_Update = nullptr;
-    // A thread still running is never destroyed; its end notice frees it.
-    if (DLThread && DLThread->isFinished()) delete DLThread;
 }
 
 void TForm_Update::FormCreate() {
@@ -323,31 +326,25 @@ void TForm_Update::Btn_StartClick() {
     }
     Btn_Stop->setEnabled(true);
     Btn_Start->setEnabled(false);
-    TDLThread* previous = DLThread;
     auto* thread = new TDLThread(*this, true);
     DLThread = thread;
-    connect(thread, &QThread::finished, thread, [window = QPointer(this), thread] {
-        if (window) window->ThreadEnded(thread);
-        else thread->deleteLater();
-    });
-    // One that is still in its last steps is freed by its own end notice.
-    if (previous && previous->isFinished()) previous->deleteLater();
+    // Both notices reach the UI thread in this order; the first only while
+    // the window lives.
+    connect(thread, &QThread::finished, this, [this, thread] { ThreadEnded(thread); });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
 }
 
-void TForm_Update::ThreadEnded(TDLThread* thread) {
-    if (thread != DLThread) {
-        thread->deleteLater();
-        return;
-    }
+void TForm_Update::ThreadEnded(const TDLThread* thread) {
     // Stopped before its body began, it reset nothing itself.
-    if (!Btn_Start->isEnabled() && !Btn_Stop->isEnabled()) ResetButtons();
+    if (thread == DLThread && !Btn_Start->isEnabled() && !Btn_Stop->isEnabled()) ResetButtons();
 }
 
 void TForm_Update::Btn_StopClick() {
-    DLThread->Aborted = true;
+    if (DLThread) DLThread->Aborted = true;
     Btn_Stop->setEnabled(false);
-    if (DLThread->isFinished()) {
+    // One that ended without resetting the buttons may be freed already.
+    if (!DLThread || DLThread->isFinished()) {
         ResetButtons();
         return;
     }
@@ -361,7 +358,7 @@ void TForm_Update::Timer1Timer() {
     online_.StartUpdater();
 }
 
-void TForm_Update::Lab_UrlClick() { online_.Host().OpenUrl(online_.DownloadPageUrl); }
+void TForm_Update::Lab_UrlClick() { online_.Host().OpenUrl(online_.DownloadPageUrl()); }
 
 // The hover look of the status-bar links.
 void TForm_Update::Lab_UrlMouseEnter(QWidget* sender) { online_.Host().Lab_FeedBackMouseEnter(sender); }

@@ -97,8 +97,9 @@ public:
 
     // The hand-over timer: one shot, 500 ms, enabled by a passed download.
     QTimer* Timer1 = nullptr;
-    // The current download thread; earlier ones are freed once they end.
-    TDLThread* DLThread = nullptr;
+    // The current download thread. Every download thread frees itself once
+    // it has finished (a running one is never destroyed), which clears this.
+    QPointer<TDLThread> DLThread;
 
     void ShowTip(const QString& text);
     void ResetButtons();
@@ -119,7 +120,7 @@ private:
     void FormCreate();
     void FormShow();
     // The end notice that a thread posts to the UI thread.
-    void ThreadEnded(TDLThread* thread);
+    void ThreadEnded(const TDLThread* thread);
 
     MainOnline& online_;
 };

@@ -40,6 +40,15 @@ void MainOnline::StartWorkers(const QString& counterUrl) {
 
 void MainOnline::SetStatusText(int panel, const QString& text) { statusBar_->SetPanelText(panel, text); }
 
+void MainOnline::NewsAddressRead(const QString& newsUrl) { newsUrl_ = newsUrl; }
+
+void MainOnline::UpdateOffered(const QString& downloadPageUrl) {
+    downloadPageUrl_ = downloadPageUrl;
+    CreateUpdateLinks();
+}
+
+void MainOnline::CheckEnded() { Timer_OpenNews->start(); }
+
 void MainOnline::CreateUpdateLinks() {
     LinkLabel* manual = host_.AddStatusLink(315, QStringLiteral("手动下载"));
     connect(manual, &LinkLabel::clicked, this, &MainOnline::Lab_ManualDownloadClick);
@@ -47,13 +56,13 @@ void MainOnline::CreateUpdateLinks() {
     connect(automatic, &LinkLabel::clicked, this, &MainOnline::Lab_AutoUpdateClick);
 }
 
-void MainOnline::Lab_ManualDownloadClick(QWidget*) { host_.OpenUrl(DownloadPageUrl); }
+void MainOnline::Lab_ManualDownloadClick(QWidget*) { host_.OpenUrl(downloadPageUrl_); }
 
 void MainOnline::Timer_OpenNewsTimer() {
     Timer_OpenNews->stop();
     news_->SetSilent(true);
     // NewsBrowser leaves itself untouched for an empty or non-web address.
-    news_->Navigate(QUrl(NewsUrl));
+    news_->Navigate(QUrl(newsUrl_));
 }
 
 void MainOnline::Lab_AutoUpdateClick(QWidget*) {
@@ -78,7 +87,11 @@ void MainOnline::StartUpdater() {
         ShowDefaultError(CannotCreateFileText(updater, reason));
         return;
     }
-    StartProgram(updater);
+    // An updater that did not start would leave nobody to restart the program.
+    if (!StartProgram(updater, &reason)) {
+        ShowDefaultError(CannotStartProgramText(updater, reason));
+        return;
+    }
     UpdaterStarted = true;
     EndApplication();
 }

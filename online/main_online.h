@@ -27,12 +27,18 @@ public:
     // Starts the usage-count fetch and the version check.
     void StartWorkers(const QString& counterUrl);
 
-    // Runs on the UI thread; workers reach these by a synchronous hand-over.
+    // What the workers report. Each runs on the UI thread; the workers reach
+    // them by a synchronous hand-over.
     void SetStatusText(int panel, const QString& text);
-    void CreateUpdateLinks();
-    QString NewsUrl;
-    QString DownloadPageUrl;
-    QTimer* Timer_OpenNews = nullptr;
+    // The version check read a version INI, which names the news page.
+    void NewsAddressRead(const QString& newsUrl);
+    // The version INI names a newer version: the download links appear.
+    void UpdateOffered(const QString& downloadPageUrl);
+    // The version check made its last attempt: the news page opens soon.
+    void CheckEnded();
+
+    const QString& NewsUrl() const { return newsUrl_; }
+    const QString& DownloadPageUrl() const { return downloadPageUrl_; }
     // Never waited for; each frees itself once it has finished (a running
     // thread is never destroyed), which clears these.
     QPointer<TThread_GetCount> GetCountThread;
@@ -42,9 +48,10 @@ public:
     // Set once the hand-over has started the updater, which goes on to read
     // its files in the temp folder after this program has ended.
     bool UpdaterStarted = false;
-    // How the hand-over starts the updater and ends the application; tests
-    // put their own in, so that nothing real is started or ended.
-    std::function<void(const QString& program)> StartProgram;
+    // How the hand-over starts the updater (false, with the system's reason,
+    // when it was not started) and ends the application; tests put their own
+    // in, so that nothing real is started or ended.
+    std::function<bool(const QString& program, QString* reason)> StartProgram;
     std::function<void()> EndApplication;
 
 public slots:
@@ -53,6 +60,11 @@ public slots:
     void Timer_OpenNewsTimer();
 
 private:
+    void CreateUpdateLinks();
+
+    QTimer* Timer_OpenNews = nullptr;
+    QString newsUrl_;
+    QString downloadPageUrl_;
     OnlineHost& host_;
     StatusBar* const statusBar_;
     NewsBrowser* const news_;

@@ -62,14 +62,11 @@ void TThread_GetNew::run() {
     } else if (LatestVersion > curVersion_) {
         ShowStatus(version + QStringLiteral(" 最新版:V") + FormatVersion(LatestVersion) + QStringLiteral(" (") +
                    UpdateTime + QStringLiteral(")"));
-        HandOver(*this, online_, [this](MainOnline& online) {
-            online.DownloadPageUrl = DownloadPageUrl;
-            online.CreateUpdateLinks();
-        });
+        HandOver(*this, online_, [this](MainOnline& online) { online.UpdateOffered(DownloadPageUrl); });
     } else {
         ShowStatus(version + QStringLiteral(" 已经是最新版! 欢迎使用!"));
     }
-    HandOver(*this, online_, [](MainOnline& online) { online.Timer_OpenNews->start(); });
+    HandOver(*this, online_, [](MainOnline& online) { online.CheckEnded(); });
 }
 
 void TThread_GetNew::FetchVersionInfo() {
@@ -85,7 +82,7 @@ void TThread_GetNew::FetchVersionInfo() {
         if (!QDir::isAbsolutePath(tempDir_) || !WriteNewFileBytes(copy, body)) return;
     }
     ReadVersionIni(copy);
-    HandOver(*this, online_, [this](MainOnline& online) { online.NewsUrl = NewsUrl; });
+    HandOver(*this, online_, [this](MainOnline& online) { online.NewsAddressRead(NewsUrl); });
     Fetched = true;
     QFile::remove(copy);
 }

@@ -2,8 +2,10 @@
 // A raw TCP server on 127.0.0.1 for replies that no HTTP server library would
 // send: it reads each request up to its blank line and writes the bytes the
 // test chose, byte by byte if asked, then closes, resets or stalls. Each
-// connection has a thread of its own; pauses and stalls end when the server
-// goes away.
+// connection has a thread of its own, joined once it is done, so that one
+// server may serve any number of connections, and a signal that interrupts
+// one of its calls does not end it; pauses and stalls end when the server goes
+// away.
 #include <QByteArray>
 #include <QList>
 #include <QMetaType>
@@ -14,12 +16,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 struct RawReply {
     enum class End { Close, Reset, Stall };
@@ -56,7 +60,7 @@ public:
         wake_.notify_all();
         shutdown(listener_, SHUT_RDWR);  // wakes the accept
         thread_.join();
-        for (std::thread& connection : connectionThreads_) connection.join();
+        for (ConnectionThread& connection : connectionThreads_) connection.thread.join();
         close(listener_);
     }
 
@@ -65,17 +69,48 @@ public:
         const std::lock_guard lock(mutex_);
         return connections_;
     }
+    // Waits until every connection taken so far has been served and its
+    // thread has ended, so that nothing of it runs on beside the caller. A
+    // stalled connection is served only when the server goes away.
+    void WaitUntilServed() {
+        std::unique_lock lock(mutex_);
+        served_.wait(lock, [this] {
+            return std::ranges::all_of(connectionThreads_, [](const ConnectionThread& c) { return c.done; });
+        });
+        JoinFinished();
+    }
 
 private:
     void Run() {
         for (;;) {
             const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            // A signal, or a client that gave up before its connection was taken.
+            if (fd < 0 && (errno == EINTR || errno == ECONNABORTED)) continue;
             if (fd < 0) return;
-            {
-                const std::lock_guard lock(mutex_);
-                ++connections_;
+            const std::lock_guard lock(mutex_);
+            ++connections_;
+            JoinFinished();
+            ConnectionThread& connection = connectionThreads_.emplace_back();
+            connection.thread = std::thread([this, fd, &connection] {
+                Serve(fd, replier_(ReadTarget(fd)));
+                {
+                    const std::lock_guard lock(mutex_);
+                    connection.done = true;
+                }
+                served_.notify_all();
+            });
+        }
+    }
+
+    // Called with the lock held; a thread that is done needs it no more.
+    void JoinFinished() {
+        for (auto connection = connectionThreads_.begin(); connection != connectionThreads_.end();) {
+            if (!connection->done) {
+                ++connection;
+                continue;
             }
-            connectionThreads_.emplace_back([this, fd] { Serve(fd, replier_(ReadTarget(fd))); });
+            connection->thread.join();
+            connection = connectionThreads_.erase(connection);
         }
     }
 
@@ -84,6 +119,7 @@ private:
         char buffer[1024];
         while (!request.contains("\r\n\r\n")) {
             const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+            if (got < 0 && errno == EINTR) continue;
             if (got <= 0) break;
             request.append(buffer, got);
         }
@@ -106,6 +142,7 @@ private:
     static bool Send(int fd, const QByteArray& bytes) {
         for (qsizetype sent = 0; sent < bytes.size();) {
             const ssize_t put = send(fd, bytes.constData() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (put < 0 && errno == EINTR) continue;
             if (put <= 0) return false;
             sent += put;
         }
@@ -122,9 +159,14 @@ private:
     int listener_ = -1;
     quint16 port_ = 0;
     std::thread thread_;
-    std::vector<std::thread> connectionThreads_;  // only the accepting thread adds, before the join
+    struct ConnectionThread {
+        std::thread thread;
+        bool done = false;
+    };
+    std::list<ConnectionThread> connectionThreads_;  // under the lock until the accepting thread has ended
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable served_;
     bool closing_ = false;
     int connections_ = 0;
 };

@@ -78,6 +78,31 @@ bool IsBaselineJpeg(const QByteArray& data) {
     return false;
 }
 
+// The sheets' frame colour, as far as JPEG leaves it.
+bool IsFrameGold(QRgb pixel) {
+    return qAbs(qRed(pixel) - 176) < 50 && qAbs(qGreen(pixel) - 142) < 50 && qAbs(qBlue(pixel) - 72) < 50;
+}
+
+// Where a sheet's frame ends in what the window shows: the right-most column of
+// the client area whose frame edge runs down from the sheet's top, and the row
+// where that edge turns into a bottom edge reaching back to the left; -1 where
+// there is none.
+QPoint FrameCorner(const QImage& client, QPoint sheetTopLeft) {
+    const int top = sheetTopLeft.y() + 12;
+    auto edgeRunsDown = [&](int x) {
+        for (int y = top; y < top + 20; ++y)
+            if (!IsFrameGold(client.pixel(x, y))) return false;
+        return true;
+    };
+    int right = client.width() - 1;
+    while (right > sheetTopLeft.x() && !edgeRunsDown(right)) --right;
+    int bottom = top;
+    while (bottom + 1 < client.height() && IsFrameGold(client.pixel(right, bottom + 1))) ++bottom;
+    for (int x = sheetTopLeft.x() + 12; x < right - 12; ++x)
+        if (!IsFrameGold(client.pixel(x, bottom))) return {right, -1};
+    return {right, bottom};
+}
+
 const QStringList kBands = {"25-35 (蓝)", "45-55 (蓝)", "60 (蓝)", "50-60 (紫)"};
 const QList<QByteArray> kUnnamedSheets = {"BAN_LAN_55NIEXUE_PVP", "QING_ZI_55LONGJIAN_PVE",
                                           "QING_ZI_55NINGGUANG_PVE", "BU_15TIANYING",
@@ -389,6 +414,28 @@ private slots:
                 QVERIFY(DecodeGbk(QByteArray::fromStdString(key)).startsWith(j == 3 ? "(紫)" : "(蓝)"));
             }
         }
+    }
+
+    // Every sheet is drawn inside the part of it that the window shows: the
+    // frame closes on the right within the client width and at the bottom
+    // within the height the height rule gives, whatever the picture's size.
+    void everySheetShowsItsWholeFrame() {
+        TForm_Main main(TestSettings(tmp_.path()));
+        TForm_Arm& window = OpenFromTab(main);
+        int sheets = 0;
+        for (int i = 0; i < window.ArmResNames.size(); ++i)
+            for (int j = 0; j < window.ArmResNames[i].size(); ++j)
+                for (int k = 0; k < window.ArmResNames[i][j].size(); ++k) {
+                    Choose(window, {i, j, k});
+                    const QImage client = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                    const QPoint corner = FrameCorner(client, window.Image_Arm->pos());
+                    const QByteArray name = window.ArmResNames[i][j][k];
+                    const QSize sheet = SheetSize(name);
+                    QVERIFY2(corner.x() >= window.Image_Arm->x() + qMin(sheet.width(), 251) - 2, name);
+                    QVERIFY2(corner.y() >= 0 && corner.y() < client.height(), name);
+                    ++sheets;
+                }
+        QCOMPARE(sheets, 149);
     }
 
     void shippedSheets() {

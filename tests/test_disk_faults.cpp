@@ -8,6 +8,7 @@
 #include "card.h"
 #include "folders.h"
 #include "main.h"
+#include "small_tmpfs.h"
 #include "test_support.h"
 
 #include <QCryptographicHash>
@@ -21,52 +22,12 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
 
 const QString kCopyFailed = QStringLiteral("读取数据出错，请确认系统临时目录可写！");
-
-// A tmpfs of 1 MiB mounted over a folder of the test's own (root only).
-class SmallTmpfs {
-public:
-    SmallTmpfs() {
-        mounted_ = dir_.isValid() && mount("tmpfs", Path(dir_.path()), "tmpfs", MS_NOSUID | MS_NODEV,
-                                           "size=1m,mode=0700") == 0;
-    }
-    ~SmallTmpfs() {
-        if (mounted_) umount2(Path(dir_.path()), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-    QString path() const { return dir_.path(); }
-
-    // Fills the filesystem up to `leftBytes` of free room (whole pages).
-    bool Fill(qint64 leftBytes) {
-        const QByteArray filler = Path(dir_.filePath("filler"));
-        const int fd = open(filler, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0) return false;
-        const QByteArray chunk(64 * 1024, 'f');
-        off_t size = 0;
-        for (ssize_t n; (n = write(fd, chunk.constData(), size_t(chunk.size()))) > 0;) size += n;
-        const bool filled = errno == ENOSPC && ftruncate(fd, size - leftBytes) == 0;
-        close(fd);
-        return filled && FreeBytes() == leftBytes;
-    }
-    void Free() { QFile::remove(dir_.filePath("filler")); }
-
-private:
-    static QByteArray Path(const QString& path) { return QFile::encodeName(path); }
-    qint64 FreeBytes() const {
-        struct statvfs vfs {};
-        return statvfs(Path(dir_.path()), &vfs) == 0 ? qint64(vfs.f_bavail) * qint64(vfs.f_frsize) : -1;
-    }
-
-    QTemporaryDir dir_;
-    bool mounted_ = false;
-};
 
 enum class Fault { DiskFull, FolderAtPath };
 
@@ -262,7 +223,7 @@ void DiskFaultsTest::everyTempCopyMeetsAFault() {
     const Write& w = Writes()[size_t(write)];
     const bool full = Fault(fault) == Fault::DiskFull;
     const QStringList boxes = full ? w.whenFull : w.whenFolder;
-    SmallTmpfs disk;
+    SmallTmpfs disk("size=1m,mode=0700");
     QTemporaryDir plain;
     if (full && !disk.mounted()) QSKIP("mounting a tmpfs is not permitted here");
 

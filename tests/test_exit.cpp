@@ -40,7 +40,7 @@ int RunChild(int argc, char** argv) {
     settings.counterUrl = settings.serverUrl + "count.php?ff=";
     SetBoxPresenter([](const BoxRequest&) {});
     TForm_Main window(settings);
-    window.Online->StartProgram = [](const QString&) {};
+    window.Online->StartProgram = [](const QString&, QString*) { return true; };
     window.show();
     const QString way = qEnvironmentVariable(kChildWay);
     QTimer::singleShot(kQuitAfterMs, &window, [&window, way] {

@@ -6,7 +6,16 @@
 #include "raw_test_server.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QSet>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 using Error = HttpClient::Error;
 Q_DECLARE_METATYPE(HttpClient::Error)
@@ -16,6 +25,40 @@ namespace {
 constexpr int kReadTimeoutMs = 400;
 
 RawReply Reply(const QByteArray& head, RawReply::End end = RawReply::End::Close) { return {head, {}, 0, end}; }
+
+QSet<pid_t> Threads() {
+    QSet<pid_t> threads;
+    for (const QString& name : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        threads.insert(name.toInt());
+    return threads;
+}
+
+// Sends SIGALRM to one thread every millisecond, caught without SA_RESTART,
+// so that each of its blocking calls is broken off.
+class SignalStorm {
+public:
+    explicit SignalStorm(pid_t thread) {
+        struct sigaction ignore {};
+        ignore.sa_handler = [](int) {};
+        sigaction(SIGALRM, &ignore, &previous_);
+        storm_ = std::thread([this, thread] {
+            while (!stop_) {
+                tgkill(getpid(), thread, SIGALRM);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    ~SignalStorm() {
+        stop_ = true;
+        storm_.join();
+        sigaction(SIGALRM, &previous_, nullptr);
+    }
+
+private:
+    struct sigaction previous_ {};
+    std::atomic<bool> stop_ = false;
+    std::thread storm_;
+};
 
 }  // namespace
 
@@ -27,6 +70,7 @@ private slots:
     void redirectLoopIsOneRequest();
     void totalTimeoutEndsATrickle_data();
     void totalTimeoutEndsATrickle();
+    void serverOutlastsSignals();
 };
 
 void HostileHttpTest::hostileReplies_data() {
@@ -151,6 +195,23 @@ void HostileHttpTest::totalTimeoutEndsATrickle() {
     }
     QCOMPARE(http.LastError(), Error::TimedOut);
     QVERIFY2(elapsed >= kTotalTimeoutMs && elapsed < kTotalTimeoutMs + Slack(300), qPrintable(QString::number(elapsed)));
+}
+
+// One server may serve a whole fuzzing run, where libFuzzer's alarm can land
+// on the thread that takes the connections.
+void HostileHttpTest::serverOutlastsSignals() {
+    const QSet<pid_t> before = Threads();
+    RawTestServer server([](const QByteArray&) { return Reply("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"); });
+    const QSet<pid_t> accepting = Threads() - before;
+    QCOMPARE(accepting.size(), 1);
+    const SignalStorm storm(*accepting.begin());
+    for (int i = 0; i < 100; ++i) {
+        HttpClient http;
+        http.SetReadTimeout(kReadTimeoutMs);
+        QByteArray body;
+        QVERIFY2(http.Get(server.Url("/tq_ver.ini"), body) && body == "ok", qPrintable(QString::number(i)));
+    }
+    QCOMPARE(server.Connections(), 100);
 }
 
 TQ_TEST_MAIN(HostileHttpTest)

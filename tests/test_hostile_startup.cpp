@@ -182,7 +182,7 @@ void HostileStartupTest::hostileVersionReplies() {
     QTRY_COMPARE(Panel(0), kVersion + expected);
     QCOMPARE(versionHits_.load(), requests);
     QCOMPARE(UpdateLinks(), expected.contains(QStringLiteral("最新版")) ? 2 : 0);
-    QVERIFY(window_->Online->Timer_OpenNews->isActive());
+    QVERIFY(NewsTimer(*window_->Online)->isActive());
     QVERIFY(!QFile::exists(temp_->filePath("app/tqver.ini")));
     QVERIFY(boxes_->boxes.isEmpty());
 }
@@ -231,7 +231,7 @@ void HostileStartupTest::bothStallingEndAfterTheirTimeOuts() {
     QCOMPARE(Panel(2), QString());
     QCOMPARE(versionHits_.load(), 2);
     QCOMPARE(countHits_.load(), 2);
-    QVERIFY(window_->Online->Timer_OpenNews->isActive());
+    QVERIFY(NewsTimer(*window_->Online)->isActive());
     QVERIFY(!QFile::exists(temp_->filePath("app/tqver.ini")));
 }
 

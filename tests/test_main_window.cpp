@@ -115,8 +115,8 @@ void MainWindowTest::startsUpAsDeclared() {
     QVERIFY(!w.DoubleBuffered());
     QVERIFY(!w.Btn_ShowCardForm->isVisible());
     QVERIFY(!w.Btn_ShowArmForm->isVisible());
-    QVERIFY(!w.Online->Timer_OpenNews->isActive());
-    QCOMPARE(w.Online->Timer_OpenNews->interval(), 1000);
+    QVERIFY(!NewsTimer(*w.Online)->isActive());
+    QCOMPARE(NewsTimer(*w.Online)->interval(), 1000);
     QCOMPARE(w.State().CurVersion, 1.0);
     QCOMPARE(w.State().TempDir, temp_->path() + '/');
     QVERIFY(w.State().AppDir.endsWith('/'));

@@ -90,7 +90,7 @@ private slots:
         const WId shown = window.winId();
         QWindow* handle = window.windowHandle();
 
-        window.Online->NewsUrl = QStringLiteral("http://127.0.0.1:9/");  // refused: the engine shows its error page
+        window.Online->NewsAddressRead(QStringLiteral("http://127.0.0.1:9/"));  // refused: the engine shows its error page
         window.Online->Timer_OpenNewsTimer();
         QVERIFY(window.WB_Kvr->View());
         QSignalSpy finished(window.WB_Kvr->View(), &QWebEngineView::loadFinished);

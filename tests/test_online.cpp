@@ -234,21 +234,21 @@ void OnlineTest::versionCheckOutcomes() {
     const bool newer = expected.contains(QStringLiteral("最新版:V"));
     QCOMPARE(Links(kManual).size(), newer ? 1 : 0);
     QCOMPARE(Links(kAutomatic).size(), newer ? 1 : 0);
-    QCOMPARE(window_->Online->NewsUrl, newsUrl);
-    QVERIFY(window_->Online->Timer_OpenNews->isActive());
+    QCOMPARE(window_->Online->NewsUrl(), newsUrl);
+    QVERIFY(NewsTimer(*window_->Online)->isActive());
     QVERIFY(!QFile::exists(temp_->filePath("app/tqver.ini")));
 }
 
 void OnlineTest::unreachableServerEndsWithTheVersionAlone() {
     serverUrl_ = "http://127.0.0.1:9/";
     StartWindow();
-    QSignalSpy fired(window_->Online->Timer_OpenNews, &QTimer::timeout);
+    QSignalSpy fired(NewsTimer(*window_->Online), &QTimer::timeout);
     WaitForWorkers();
     QTRY_COMPARE(Panel(0), kVersion);
     QVERIFY(Links(kManual).isEmpty() && Links(kAutomatic).isEmpty());
     QVERIFY(fired.wait(3000));
     QCOMPARE(fired.size(), 1);
-    QVERIFY(!window_->Online->Timer_OpenNews->isActive());
+    QVERIFY(!NewsTimer(*window_->Online)->isActive());
     QVERIFY(window_->WB_Kvr->Silent());
     QVERIFY(!window_->WB_Kvr->View());  // an empty address leaves the browser alone
     QVERIFY(boxes_->boxes.isEmpty());
@@ -263,7 +263,7 @@ void OnlineTest::checkingTextWhileEachAttemptRuns() {
     QTRY_COMPARE(version_.Hits(), 2);
     QCOMPARE(Panel(0), kChecking);
     QVERIFY(Links(kManual).isEmpty());
-    QVERIFY(!window_->Online->Timer_OpenNews->isActive());
+    QVERIFY(!NewsTimer(*window_->Online)->isActive());
     server_->Open();
     QTRY_COMPARE(Panel(0), kVersion + QStringLiteral(" 最新版:V1.5 (today)"));
     WaitForWorkers();
@@ -400,14 +400,14 @@ void OnlineTest::unwritableProgramFolderFallsBackToTheTempFolder() {
     WaitForWorkers();
     // The news timer runs; stopped here, it starts no web engine in this test
     // (newsPageLoadsSilently shows the rest).
-    const bool newsTimerStarted = window_->Online->Timer_OpenNews->isActive();
-    window_->Online->Timer_OpenNews->stop();
+    const bool newsTimerStarted = NewsTimer(*window_->Online)->isActive();
+    NewsTimer(*window_->Online)->stop();
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QTRY_COMPARE(Panel(0), kVersion + QStringLiteral(" 最新版:V1.1 (2024-05-01)"));
     QCOMPARE(version_.Hits(), 1);
     QCOMPARE(Links(kManual).size(), 1);
     QCOMPARE(Links(kAutomatic).size(), 1);
-    QCOMPARE(window_->Online->NewsUrl, news);
+    QCOMPARE(window_->Online->NewsUrl(), news);
     QVERIFY(newsTimerStarted);
     QVERIFY(!QFile::exists(temp_->filePath("tmp/tqver.ini")));
     QCOMPARE(QFileInfo(folder + "/tqver.ini").isDir(), fault == "folder");
@@ -456,9 +456,9 @@ void OnlineTest::newsTimerIgnoresNonWebAddresses() {
     QFETCH(QByteArray, newsUrl);
     version_.Set({{200, VersionIni("ver=1.0\r\nnewsurl=" + newsUrl + "\r\n")}});
     StartWindow();
-    QSignalSpy fired(window_->Online->Timer_OpenNews, &QTimer::timeout);
+    QSignalSpy fired(NewsTimer(*window_->Online), &QTimer::timeout);
     QVERIFY(fired.wait(kWorkerWaitMs));
-    QCOMPARE(window_->Online->NewsUrl, QString::fromLatin1(newsUrl));
+    QCOMPARE(window_->Online->NewsUrl(), QString::fromLatin1(newsUrl));
     QVERIFY(!window_->WB_Kvr->View());
 }
 

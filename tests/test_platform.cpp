@@ -33,6 +33,8 @@ private slots:
     void tempFolderIsNeverRelative();
     void tempFolderWhereNoneCanBeMadeHoldsNoFile();
     void programsStartOnlyByAbsolutePath();
+    void programThatCannotStartGivesTheReason_data();
+    void programThatCannotStartGivesTheReason();
     void programForThisMachine_data();
     void programForThisMachine();
     void programFolderEndsInSlash();
@@ -186,53 +188,109 @@ void PlatformTest::programsStartOnlyByAbsolutePath() {
     qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
     const QString before = QDir::currentPath();
     QDir::setCurrent(bin.path());
-    StartDetachedProgram("tq_planted");
-    StartDetachedProgram("./tq_planted");
+    QVERIFY(!StartDetachedProgram("tq_planted"));
+    QVERIFY(!StartDetachedProgram("./tq_planted"));
     QDir::setCurrent(before);
     qputenv("PATH", path);
     QTest::qWait(300);
     QVERIFY(!QFile::exists(marker));
-    StartDetachedProgram(planted);
+    QVERIFY(StartDetachedProgram(planted));
     QTRY_VERIFY(QFile::exists(marker));
+}
+
+// A program that cannot start says so, with the system's reason, even to root.
+void PlatformTest::programThatCannotStartGivesTheReason_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no run permission") << "file" << "Permission denied";
+    QTest::newRow("a folder") << "folder" << "Permission denied";
+    QTest::newRow("nothing there") << "missing" << "No such file or directory";
+}
+
+void PlatformTest::programThatCannotStartGivesTheReason() {
+    QFETCH(QString, what);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString program = dir.filePath("tq_program");
+    if (what == "folder") QVERIFY(QDir().mkpath(program));
+    if (what == "file") {
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly) && script.write("#!/bin/sh\n") > 0);
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    }
+    QString error;
+    QVERIFY(!StartDetachedProgram(program, &error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
 }
 
 namespace {
 
-// The running program's head with a 16-bit field (e_type, e_machine) or an
-// identification byte changed.
-QByteArray OwnHeadWith(size_t offset, unsigned value, bool half = true) {
-    QByteArray head = QByteArray::fromStdString(runnable::OwnHead());
-    const bool little = head[EI_DATA] == ELFDATA2LSB;
-    if (!half) {
-        head[qsizetype(offset)] = char(value);
-    } else {
-        head[qsizetype(offset + (little ? 0 : 1))] = char(value & 0xff);
-        head[qsizetype(offset + (little ? 1 : 0))] = char(value >> 8);
-    }
-    return head;
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The running program's own file, whole.
+QByteArray OwnFile() { return ReadAll(QStringLiteral("/proc/self/exe")); }
+
+// A small program with one identification byte changed.
+QByteArray SmallElfWithIdent(int index, char value) {
+    QByteArray file = SmallElf(1000);
+    file[index] = value;
+    return file;
 }
 
 }  // namespace
 
 void PlatformTest::programForThisMachine_data() {
-    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("program");
-    const QByteArray own = QByteArray::fromStdString(runnable::OwnHead());
-    const unsigned machine = own.size() > 19 ? (uchar(own[18]) | uchar(own[19]) << 8) : 0;
-    const unsigned otherMachine = machine == EM_X86_64 ? EM_AARCH64 : EM_X86_64;
+    const QByteArray own = OwnFile();
+    const QByteArray ident = own.left(EI_NIDENT);
+    using Parts = SmallElfParts;
+    const auto elf = [](auto change) { return SmallElf(1000, change); };
+    const unsigned otherMachine = SmallElf(1000).at(18) == char(EM_X86_64) ? EM_AARCH64 : EM_X86_64;
     QTest::newRow("the running program") << own << true;
-    QTest::newRow("position-independent executable") << OwnHeadWith(16, ET_DYN) << true;
-    QTest::newRow("fixed-address executable") << OwnHeadWith(16, ET_EXEC) << true;
+    QTest::newRow("the running program cut in half") << own.left(own.size() / 2) << false;
+    QTest::newRow("the running program, its header alone") << own.left(qsizetype(runnable::kHeadBytes)) << false;
+    QTest::newRow("the running program without its last byte") << own.chopped(1) << false;
+    const QByteArray library = ReadAll(LoadedLibraryPath("libz.so.1"));
+    QVERIFY2(library.startsWith("\x7f" "ELF"), "libz.so.1 is not there to be read");
+    QTest::newRow("a shared library (libz.so.1)") << library << false;
+    QTest::newRow("fixed-address executable") << SmallElf(1000) << true;
+    QTest::newRow("position-independent executable") << SmallElf(1000, [](Parts& p) { p.header.e_type = ET_DYN; }, true)
+                                                    << true;
+    QTest::newRow("position-independent, no interpreter") << elf([](Parts& p) { p.header.e_type = ET_DYN; }) << false;
     QTest::newRow("script") << QByteArray("#!/bin/sh\nexec true\n") << true;
-    QTest::newRow("object file") << OwnHeadWith(16, ET_REL) << false;
-    QTest::newRow("core dump") << OwnHeadWith(16, ET_CORE) << false;
-    QTest::newRow("another machine") << OwnHeadWith(18, otherMachine) << false;
-    QTest::newRow("another class") << OwnHeadWith(EI_CLASS, own[EI_CLASS] == ELFCLASS64 ? ELFCLASS32 : ELFCLASS64, false)
-                                   << false;
+    QTest::newRow("object file") << elf([](Parts& p) { p.header.e_type = ET_REL; }) << false;
+    QTest::newRow("core dump") << elf([](Parts& p) { p.header.e_type = ET_CORE; }) << false;
+    QTest::newRow("another machine") << elf([otherMachine](Parts& p) { p.header.e_machine = otherMachine; }) << false;
+    QTest::newRow("another class")
+        << SmallElfWithIdent(EI_CLASS, ident[EI_CLASS] == ELFCLASS64 ? ELFCLASS32 : ELFCLASS64) << false;
     QTest::newRow("another byte order")
-        << OwnHeadWith(EI_DATA, own[EI_DATA] == ELFDATA2LSB ? ELFDATA2MSB : ELFDATA2LSB, false) << false;
-    QTest::newRow("unknown ELF version") << OwnHeadWith(EI_VERSION, 2, false) << false;
-    QTest::newRow("header cut short") << own.left(40) << false;
+        << SmallElfWithIdent(EI_DATA, ident[EI_DATA] == ELFDATA2LSB ? ELFDATA2MSB : ELFDATA2LSB) << false;
+    QTest::newRow("unknown ELF version") << SmallElfWithIdent(EI_VERSION, 2) << false;
+    QTest::newRow("a segment beyond the end") << elf([](Parts& p) { p.load.p_filesz += 1; }) << false;
+    QTest::newRow("a segment whose end overflows") << elf([](Parts& p) { p.load.p_offset = ~ElfW(Off)(0); })
+                                                       << false;
+    QTest::newRow("interpreter beyond the end")
+        << SmallElf(1000, [](Parts& p) { p.interpreter.p_offset = 995; }, true) << false;
+    QTest::newRow("no loadable segment") << elf([](Parts& p) { p.load.p_type = PT_NOTE; }) << false;
+    QTest::newRow("no program headers") << elf([](Parts& p) { p.header.e_phnum = 0; }) << false;
+    QTest::newRow("program headers beyond the end") << elf([](Parts& p) { p.header.e_phoff = 990; }) << false;
+    QTest::newRow("program headers of another size") << elf([](Parts& p) { p.header.e_phentsize = 32; }) << false;
+    QTest::newRow("section headers inside") << elf([](Parts& p) {
+        p.header.e_shoff = 1000 - 2 * sizeof(ElfW(Shdr));
+        p.header.e_shnum = 2;
+        p.header.e_shentsize = sizeof(ElfW(Shdr));
+    }) << true;
+    QTest::newRow("section headers beyond the end") << elf([](Parts& p) {
+        p.header.e_shoff = 1000 - sizeof(ElfW(Shdr));
+        p.header.e_shnum = 2;
+        p.header.e_shentsize = sizeof(ElfW(Shdr));
+    }) << false;
+    QTest::newRow("header cut short") << SmallElf(1000).left(40) << false;
     QTest::newRow("magic alone") << QByteArray("\x7f" "ELF") << false;
     QTest::newRow("HTML error page") << QByteArray("<!DOCTYPE html><html><body>502 Bad Gateway</body></html>")
                                      << false;
@@ -241,11 +299,20 @@ void PlatformTest::programForThisMachine_data() {
     QTest::newRow("zeros") << QByteArray(64, '\0') << false;
 }
 
+// The same answer from the bytes in memory and from an open file.
 void PlatformTest::programForThisMachine() {
-    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, file);
     QFETCH(bool, program);
     QCOMPARE(runnable::OwnHead().size(), runnable::kHeadBytes);
-    QCOMPARE(runnable::IsProgramForThisMachine(head.toStdString(), runnable::OwnHead()), program);
+    QCOMPARE(runnable::IsProgramForThisMachine(std::string_view(file.constData(), size_t(file.size())),
+                                               runnable::OwnHead()),
+             program);
+    QTemporaryDir dir;
+    QFile copy(dir.filePath("candidate"));
+    QVERIFY(copy.open(QIODevice::ReadWrite) && copy.write(file) == file.size() && copy.flush());
+    QVERIFY(copy.seek(3));
+    QCOMPARE(runnable::IsProgramFileForThisMachine(copy.handle(), runnable::OwnHead()), program);
+    QCOMPARE(lseek(copy.handle(), 0, SEEK_CUR), off_t(3));
 }
 
 void PlatformTest::programFolderEndsInSlash() {

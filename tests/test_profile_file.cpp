@@ -3,7 +3,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using Names = std::vector<std::string>;
 Q_DECLARE_METATYPE(Names)
@@ -38,7 +40,9 @@ private slots:
     void nameListsStopAtTheirBuffer();
     void writes_data();
     void writes();
+    void failedWriteKeepsTheFile_data();
     void failedWriteKeepsTheFile();
+    void writeIntoAMissingFolderFails();
 };
 
 void ProfileFileTest::readsValues_data() {
@@ -170,11 +174,43 @@ void ProfileFileTest::writes() {
     QFETCH(QByteArray, after);
     QTemporaryDir dir;
     const QString path = before.isEmpty() ? dir.filePath("new.ini") : WriteFixture(dir, before);
+    // A reader that opened the file before keeps what it opened, whole.
+    QFile reader(path);
+    if (!before.isEmpty()) QVERIFY(reader.open(QIODevice::ReadOnly));
     QVERIFY(ProfileFile(path.toStdString()).WriteString("update", "FileName", "new.exe"));
     QCOMPARE(ReadBytes(path), after);
+    if (!before.isEmpty()) QCOMPARE(reader.readAll(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+}
+
+// What stands at the name the new text is written to first: the write fails
+// and the file keeps its bytes, or a link there is replaced and not followed.
+void ProfileFileTest::failedWriteKeepsTheFile_data() {
+    QTest::addColumn<QString>("atTemporaryName");  // "", "folder" or "link"
+    QTest::addColumn<bool>("written");
+    QTest::newRow("nothing: written") << "" << true;
+    QTest::newRow("a folder: not written") << "folder" << false;
+    QTest::newRow("a link: written, its target untouched") << "link" << true;
 }
 
 void ProfileFileTest::failedWriteKeepsTheFile() {
+    QFETCH(QString, atTemporaryName);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const QByteArray before = "[update]\r\nFileName=old.exe\r\n";
+    const QString path = WriteFixture(dir, before);
+    const QString temp = QString::fromStdString(ProfileFile::TempPathFor(path.toStdString()));
+    const QString linked = dir.filePath("elsewhere");
+    if (atTemporaryName == "folder") QVERIFY(QDir().mkpath(temp));
+    if (atTemporaryName == "link") QVERIFY(QFile::copy(path, linked) && QFile::link(linked, temp));
+    QCOMPARE(ProfileFile(path.toStdString()).WriteString("update", "FileName", "new.exe"), written);
+    QCOMPARE(ReadBytes(path), written ? QByteArray("[update]\r\nFileName=new.exe\r\n") : before);
+    if (atTemporaryName == "folder") QVERIFY(QFileInfo(temp).isDir());
+    if (atTemporaryName == "link") QCOMPARE(ReadBytes(linked), before);
+    if (atTemporaryName != "folder") QVERIFY(!QFileInfo::exists(temp) && !QFileInfo(temp).isSymLink());
+}
+
+void ProfileFileTest::writeIntoAMissingFolderFails() {
     QVERIFY(!ProfileFile("/nonexistent/dir/x.ini").WriteString("s", "k", "v"));
     QVERIFY(!QFile::exists("/nonexistent/dir/x.ini"));
 }

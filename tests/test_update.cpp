@@ -1,8 +1,9 @@
 // The update window and its download thread against a server of the test's
 // own: every outcome of a pass, the stop in each phase, the files of the
-// hand-off, the mended write failures, the replies that are no program, the
-// updates refused at Start, the buttons, the placement, the hand-over and one
-// whole update through the real embedded updater.
+// hand-off, the mended write failures, writes on a full disk, the replies
+// that are no whole program, the updates refused at Start, the buttons, the
+// placement, the window closed mid-download, the hand-over, an updater that
+// cannot start, and one whole update through the real embedded updater.
 #include "F_Update.h"
 #include "folders.h"
 #include "form_conventions.h"
@@ -13,7 +14,7 @@
 #include "process_start.h"
 #include "qt_gbk.h"
 #include "resource_index.h"
-#include "runnable_program.h"
+#include "small_tmpfs.h"
 #include "tqclass_thread.h"
 #include "test_support.h"
 
@@ -51,18 +52,13 @@ enum class Body {
     Held999,      // announces 1000, sends 999, waits for the gate, sends the last byte
     Throttled,    // announces kThrottledBytes, sends them at 64 kB/s
     OverBound,    // announces a byte more than 512 MiB
+    Partial,      // 206, announces 1000, sends 1000
 };
 
 constexpr int kThrottledBytes = 160000;
 
-// A program for this machine: the running program's ELF header, then a pattern.
-QByteArray Program() {
-    QByteArray bytes(1000, '\0');
-    for (int i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 + 3);
-    const std::string head = runnable::OwnHead();
-    bytes.replace(0, qsizetype(head.size()), QByteArrayView(head.data(), qsizetype(head.size())));
-    return bytes;
-}
+// A whole program for this machine.
+QByteArray Program() { return SmallElf(1000); }
 
 // The same program built for another machine: e_machine changed.
 QByteArray ProgramForAnotherMachine() {
@@ -169,14 +165,22 @@ private slots:
     void startRefusesWhatCouldNotBeHandedOver();
     void handOverComesWhileHidden();
     void unwritableUpdaterIsReportedAndNothingStarts();
+    void writesOnAFullDiskLeaveNoPart_data();
+    void writesOnAFullDiskLeaveNoPart();
+    void updaterThatCannotStartIsReported();
+    void windowDestroyedMidDownload();
     void placementAgainstTheMainWindow();
     void linkAndCloseBox();
     void threadCreatedNotSuspendedStartsAtOnce();
     void wholeUpdateThroughTheRealUpdater();
 
 private:
-    void StartMainWindow(const QString& programPath = {});
+    // tempDir: a private folder of the test's own, "tmp" below its folder
+    // unless given.
+    void StartMainWindow(const QString& programPath = {}, const QString& tempDir = {});
     TForm_Update* OpenWindow();
+    // The hand-over starts the updater it wrote, as the program does.
+    void StartUpdatersForReal();
     // Clicks "自动下载", which the start-up check has put on the status bar.
     void ClickAutoDownloadLink();
     void WaitForDownloadThread();
@@ -271,6 +275,10 @@ void UpdateTest::init() {
             res.set_content_provider((size_t(512) << 20) + 1, "application/octet-stream",
                                      [](size_t, size_t, httplib::DataSink& sink) { return sink.write("x", 1); });
             break;
+        case Body::Partial:
+            res.status = 206;
+            res.set_content(program.toStdString(), "application/octet-stream");
+            break;
         case Body::Held999:
             res.set_content_provider(size_t(program.size()), "application/octet-stream",
                                      [provide = held(999)](size_t offset, size_t, httplib::DataSink& sink) {
@@ -305,8 +313,8 @@ void UpdateTest::cleanup() {
     delete temp_;
 }
 
-void UpdateTest::StartMainWindow(const QString& programPath) {
-    tempDir_ = temp_->filePath("tmp") + '/';
+void UpdateTest::StartMainWindow(const QString& programPath, const QString& tempDir) {
+    tempDir_ = tempDir.isEmpty() ? temp_->filePath("tmp") + '/' : tempDir;
     QVERIFY(QDir().mkpath(tempDir_));
     QVERIFY(QFile::setPermissions(tempDir_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     AppSettings settings = TestSettings(tempDir_);
@@ -315,12 +323,22 @@ void UpdateTest::StartMainWindow(const QString& programPath) {
     settings.programPath = programPath.isEmpty() ? temp_->filePath("app/tq_toolbox") : programPath;
     QVERIFY(QDir().mkpath(folders::FolderOf(settings.programPath)));
     main_ = new TForm_Main(settings);
-    main_->Online->StartProgram = [this](const QString& program) { started_.append(program); };
+    main_->Online->StartProgram = [this](const QString& program, QString*) {
+        started_.append(program);
+        return true;
+    };
     main_->Online->EndApplication = [this] { ++ended_; };
     main_->move(40, 30);
     main_->show();
     // The start-up check writes panel 0 too; it ends before any download.
     QTRY_VERIFY_WITH_TIMEOUT((!main_->Online->GetNewThread || main_->Online->GetNewThread->isFinished()), kWaitMs);
+}
+
+void UpdateTest::StartUpdatersForReal() {
+    main_->Online->StartProgram = [this](const QString& updater, QString* reason) {
+        started_.append(updater);
+        return StartDetachedProgram(updater, reason);
+    };
 }
 
 TForm_Update* UpdateTest::OpenWindow() {
@@ -415,6 +433,7 @@ void UpdateTest::passOutcomes_data() {
     QTest::newRow("no length") << true << newer << Body::NoLength << kFailed << "1.1" << "0" << true;
     QTest::newRow("length 0") << true << newer << Body::ZeroLength << kFailed << "1.1" << "0" << true;
     QTest::newRow("404") << true << newer << Body::NotFound << kFailed << "1.1" << "" << true;
+    QTest::newRow("206 with all 1000 bytes") << true << newer << Body::Partial << kFailed << "1.1" << "" << true;
     QTest::newRow("over 512 MiB announced") << true << newer << Body::OverBound << kFailed << "1.1" << "" << true;
 }
 
@@ -436,6 +455,8 @@ void UpdateTest::passOutcomes() {
     WaitForDownloadThread();
     QCOMPARE(Tip(), tip);
     QVERIFY(Idle());
+    // Whatever its outcome, a pass's thread is freed once it has finished.
+    QTRY_VERIFY(window->DLThread.isNull());
     QCOMPARE(window->Lab_LeastVersion->text(), latest);
     QCOMPARE(window->Lab_FileSize->text(), fileSize);
     QCOMPARE(QFile::exists(TempPath("ux_ver.ini")), versionIniKept);
@@ -556,7 +577,7 @@ void UpdateTest::stopDuringTheTransfer() {
     QElapsedTimer clock;
     clock.start();
     if (!stalled) server_->Open();
-    QTRY_VERIFY_WITH_TIMEOUT(window->DLThread->isFinished(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->DLThread || window->DLThread->isFinished(), kWaitMs);
     QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
     QTest::qWait(20);
     QCOMPARE(Tip(), kStopped);
@@ -586,10 +607,12 @@ void UpdateTest::stopDuringTheVersionCheck() {
     window->Btn_Stop->click();
     // Stopping: no second thread can start until this one has ended.
     QVERIFY(!window->Btn_Start->isEnabled() && !window->Btn_Stop->isEnabled());
-    TDLThread* thread = window->DLThread;
+    const QPointer<TDLThread> thread = window->DLThread;
     server_->Open();
     WaitForDownloadThread();
-    QCOMPARE(window->DLThread, thread);
+    // The stopped thread ran to its end and was freed; no other took its place.
+    QTRY_VERIFY(thread.isNull());
+    QVERIFY(window->DLThread.isNull());
     QCOMPARE(Tip(), tip);
     QVERIFY(Idle());
     QVERIFY(!QFile::exists(TempPath("ux_tools_new.exe")));
@@ -616,6 +639,7 @@ void UpdateTest::stopAtOnceAfterStart() {
     StartMainWindow();
     TForm_Update* window = OpenWindow();
     window->Btn_Start->click();
+    const QPointer<TDLThread> first = window->DLThread;
     window->Btn_Stop->click();
     QVERIFY(!window->Btn_Start->isEnabled() && !window->Btn_Stop->isEnabled());
     WaitForDownloadThread();
@@ -624,12 +648,11 @@ void UpdateTest::stopAtOnceAfterStart() {
     QVERIFY(Idle());
     QVERIFY(!QFile::exists(TempPath("ux_tools_new.exe")));
     QVERIFY(!window->Timer1->isActive());
-    // The next start is a thread of its own, and the ended one is freed.
-    QPointer<TDLThread> first = window->DLThread;
-    window->Btn_Start->click();
-    QVERIFY(window->DLThread != first);
-    WaitForDownloadThread();
+    // The ended one is freed, and the next start is a thread of its own.
     QTRY_VERIFY(first.isNull());
+    window->Btn_Start->click();
+    QVERIFY(window->DLThread);
+    WaitForDownloadThread();
     QCOMPARE(Tip(), kDone);
 }
 
@@ -657,12 +680,22 @@ void UpdateTest::handOffIniBytes() {
     StartMainWindow(program);
     if (!before.isNull()) WriteAll(TempPath("wbttoolsupdate.ini"), before);
     WriteAll(TempPath("ux_tools_new.exe"), "an earlier pass");
+    // As an updater copying the earlier file holds it: it must stay whole.
+    QFile earlier(TempPath("ux_tools_new.exe"));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    const QStringList entriesBefore = QDir(tempDir_).entryList(QDir::Files | QDir::Hidden);
     TForm_Update* window = OpenWindow();
     window->Btn_Start->click();
     WaitForDownloadThread();
     QCOMPARE(Tip(), kDone);
     QCOMPARE(ReadAll(TempPath("wbttoolsupdate.ini")), after.replace("%T", EncodeGbk(program)));
     QCOMPARE(ReadAll(TempPath("ux_tools_new.exe")), Program());
+    QCOMPARE(earlier.readAll(), QByteArray("an earlier pass"));
+    // No file written on the way is left beside them.
+    QStringList entries = QDir(tempDir_).entryList(QDir::Files | QDir::Hidden);
+    entries.removeOne("ux_ver.ini");
+    if (before.isNull()) entries.removeOne("wbttoolsupdate.ini");
+    QCOMPARE(entries, entriesBefore);
 }
 
 void UpdateTest::failuresThatMustNotHandOver_data() {
@@ -709,6 +742,13 @@ void UpdateTest::onlyAProgramForThisMachineIsHandedOver_data() {
     QTest::newRow("ELF for another machine") << ProgramForAnotherMachine() << kFailed;
     QTest::newRow("ELF for this machine") << Program() << kDone;
     QTest::newRow("script") << QByteArray("#!/bin/sh\nexec true\n") << kDone;
+    const QByteArray built = ReadAll(qEnvironmentVariable("TQ_BUILD_DIR") + "/updater/update");
+    QVERIFY(!built.isEmpty());
+    QTest::newRow("a real program, whole") << built << kDone;
+    QTest::newRow("a real program cut short") << built.left(built.size() / 2) << kFailed;
+    const QByteArray library = ReadAll(LoadedLibraryPath("libz.so.1"));
+    QVERIFY(!library.isEmpty());
+    QTest::newRow("a shared library (libz.so.1)") << library << kFailed;
 }
 
 void UpdateTest::onlyAProgramForThisMachineIsHandedOver() {
@@ -832,6 +872,103 @@ void UpdateTest::unwritableUpdaterIsReportedAndNothingStarts() {
     QCOMPARE(boxes_->boxes.size(), 2);  // nothing is retried
 }
 
+// The temp folder on a small disk of its own: a write that fails there
+// leaves no part of its file, and the disk has its room back.
+void UpdateTest::writesOnAFullDiskLeaveNoPart_data() {
+    QTest::addColumn<qint64>("programBytes");
+    QTest::addColumn<qint64>("leftBytes");  // free room left before Start; -1: the disk as it is
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QStringList>("kept");  // the files of the pass that stay
+    const QStringList handOff{"ux_tools_new.exe", "ux_ver.ini", "wbttoolsupdate.ini"};
+    QTest::newRow("new-version file of 12 MiB on an 8 MiB disk")
+        << (qint64(12) << 20) << qint64(-1) << kFailed << QStringList{"ux_ver.ini"};
+    QTest::newRow("ux_ver.ini on a full disk") << qint64(1000) << qint64(0) << kFailed << QStringList{};
+    QTest::newRow("自动更新.exe on a nearly full disk") << qint64(1000) << qint64(64 * 1024) << kDone << handOff;
+}
+
+void UpdateTest::writesOnAFullDiskLeaveNoPart() {
+    QFETCH(qint64, programBytes);
+    QFETCH(qint64, leftBytes);
+    QFETCH(QString, tip);
+    QFETCH(QStringList, kept);
+    SmallTmpfs disk("size=8m,mode=0700");
+    if (!disk.mounted()) QSKIP(SmallTmpfs::kCannotMount);
+    offer_.SetProgram(SmallElf(programBytes));
+    StartMainWindow({}, disk.path() + '/');
+    if (leftBytes >= 0) QVERIFY(disk.Fill(leftBytes));
+    const QStringList entriesBefore = QDir(tempDir_).entryList(QDir::Files | QDir::Hidden);
+    const qint64 freeBefore = disk.FreeBytes();
+    TForm_Update* window = OpenWindow();
+    window->Btn_Start->click();
+    WaitForDownloadThread();
+    QCOMPARE(Tip(), tip);
+    QVERIFY(Idle());
+    const QString updater = TempPath(QStringLiteral("自动更新.exe"));
+    if (tip == kDone) {
+        QTRY_COMPARE_WITH_TIMEOUT(boxes_->boxes.size(), 2, kWaitMs);
+        QCOMPARE(boxes_->boxes[1].kind, BoxKind::Error);
+        QVERIFY2(boxes_->boxes[1].text.contains(updater), qPrintable(boxes_->boxes[1].text));
+        QVERIFY2(boxes_->boxes[1].text.contains("No space left on device"), qPrintable(boxes_->boxes[1].text));
+        QVERIFY(!window->Timer1->isActive());
+    }
+    QTest::qWait(700);
+    QCOMPARE(ended_, 0);
+    QVERIFY(started_.isEmpty());
+    QStringList entries = QDir(tempDir_).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : kept) QVERIFY2(entries.removeOne(name), qPrintable(name));
+    QCOMPARE(entries, entriesBefore);
+    for (const QString& name : kept) QVERIFY(QFile::remove(TempPath(name)));
+    QCOMPARE(disk.FreeBytes(), freeBefore);
+}
+
+// With the temp folder on a disk whose programs cannot run, the updater is
+// written but cannot start: that is told, and the program goes on.
+void UpdateTest::updaterThatCannotStartIsReported() {
+    SmallTmpfs disk("size=8m,mode=0700", MS_NOSUID | MS_NODEV | MS_NOEXEC);
+    if (!disk.mounted()) QSKIP(SmallTmpfs::kCannotMount);
+    StartMainWindow({}, disk.path() + '/');
+    StartUpdatersForReal();
+    TForm_Update* window = OpenWindow();
+    window->Btn_Start->click();
+    QTRY_COMPARE_WITH_TIMEOUT(boxes_->boxes.size(), 2, kWaitMs);
+    const QString updater = TempPath(QStringLiteral("自动更新.exe"));
+    QCOMPARE(boxes_->boxes[0].kind, BoxKind::HandOver);
+    QCOMPARE(boxes_->boxes[1].kind, BoxKind::Error);
+    QCOMPARE(boxes_->boxes[1].caption, QStringLiteral("Telbrisk工具箱"));
+    QVERIFY2(boxes_->boxes[1].text.contains(updater), qPrintable(boxes_->boxes[1].text));
+    QVERIFY2(boxes_->boxes[1].text.contains("Permission denied"), qPrintable(boxes_->boxes[1].text));
+    QCOMPARE(started_, QStringList{updater});
+    QCOMPARE(ended_, 0);
+    QVERIFY(main_->isVisible());
+    QVERIFY(Idle());
+    QVERIFY(!window->Timer1->isActive());
+    // A new press of Start downloads again.
+    window->Btn_Start->click();
+    WaitForDownloadThread();
+    QCOMPARE(Tip(), kDone);
+}
+
+// The window goes while its thread is mid-transfer: the thread runs to its
+// end touching nothing of it, shows its figures on the main window, hands
+// nothing over and is freed.
+void UpdateTest::windowDestroyedMidDownload() {
+    offer_.Set(NewerIni(), Body::HeldHalfway);
+    StartMainWindow();
+    TForm_Update* window = OpenWindow();
+    window->Btn_Start->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window->Lab_Downloaded->text(), QStringLiteral("500"), kWaitMs);
+    const QPointer<TDLThread> thread = window->DLThread;
+    delete window;
+    QVERIFY(!Form_Update);
+    server_->Open();
+    QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), kWaitMs);
+    QCOMPARE(Panel0(), QStringLiteral("  版本:V1.0  新版下载中100%...."));
+    QTest::qWait(700);
+    QVERIFY(boxes_->boxes.isEmpty());
+    QVERIFY(started_.isEmpty());
+    QCOMPARE(ended_, 0);
+}
+
 void UpdateTest::placementAgainstTheMainWindow() {
     StartMainWindow();
     TForm_Update* window = OpenWindow();
@@ -895,10 +1032,7 @@ void UpdateTest::wholeUpdateThroughTheRealUpdater() {
     const QByteArray newProgram = "#!/bin/sh\necho new $# > '" + QFile::encodeName(marker) + "'\n";
     offer_.SetProgram(newProgram);
     StartMainWindow(program);
-    main_->Online->StartProgram = [this](const QString& updater) {
-        started_.append(updater);
-        StartDetachedProgram(updater);
-    };
+    StartUpdatersForReal();
     ClickAutoDownloadLink();
     QVERIFY(Form_Update);
     QTest::mouseClick(Form_Update->Btn_Start, Qt::LeftButton);

@@ -22,6 +22,7 @@
 
 #include "gbk.h"
 #include "resource_index.h"
+#include "small_tmpfs.h"
 #include "test_support.h"
 
 namespace {
@@ -37,8 +38,9 @@ constexpr const char* kHandOff = "[update]\r\nFileName=ux_tools_new.exe\r\nTarge
 enum class Target { OldProgram, Absent, Folder, Link };
 // What stands at own folder + "ux_tools_new.exe": the new program (a
 // script), an error page, an ELF file for another machine, a link to the new
-// program elsewhere.
-enum class NewFile { Program, Missing, Folder, Page, ForeignElf, Link };
+// program elsewhere, a real program of this machine cut in half, a shared
+// library of this machine.
+enum class NewFile { Program, Missing, Folder, Page, ForeignElf, Link, CutProgram, Library };
 
 struct Case {
     const char* name;
@@ -53,6 +55,9 @@ struct Case {
     bool ownOnTmpfs = false;
     mode_t oldMode = 0750;  // the old program's permission bits
     const char* killAt = nullptr;  // "<call> before|after": the updater is killed there
+    bool restarted = false;        // not replaced, the old program is started again
+    bool targetOnSmallDisk = false;  // the target's folder has no room for the staged copy
+    int updaters = 1;              // started at once on the one hand-off
 };
 
 // Killed at each step, the updater leaves a whole, runnable program at the
@@ -60,6 +65,21 @@ struct Case {
 Case Killed(const char* name, const char* killAt, bool replaced, int attempts) {
     Case scenario{name, kHandOff, NewFile::Program, Target::OldProgram, 0, replaced, attempts, 0};
     scenario.killAt = killAt;
+    return scenario;
+}
+
+// A hand-off that was taken but could not replace the program: the old one
+// stays and is started again.
+Case NotReplaced(const char* name, int heldFor, int attempts, bool targetOnSmallDisk) {
+    Case scenario{name, kHandOff, NewFile::Program, Target::OldProgram, heldFor, false, attempts, 0};
+    scenario.restarted = true;
+    scenario.targetOnSmallDisk = targetOnSmallDisk;
+    return scenario;
+}
+
+Case TwoUpdaters() {
+    Case scenario{"two updaters on one hand-off", kHandOff, NewFile::Program, Target::OldProgram, 0, true, 1, 0750};
+    scenario.updaters = 2;
     return scenario;
 }
 
@@ -105,7 +125,11 @@ const Case kCases[] = {
      "tq_toolbox", true},
     {"replaceable at the eleventh attempt", kHandOff, NewFile::Program, Target::OldProgram, 10, true, 11,
      0750},
-    {"held through eleven attempts", kHandOff, NewFile::Program, Target::OldProgram, 11, false, 11, 0},
+    NotReplaced("held through eleven attempts", 11, 11, false),
+    NotReplaced("no room for the staged copy beside the program", 0, 0, true),
+    TwoUpdaters(),
+    {"new-version file a program cut short", kHandOff, NewFile::CutProgram, Target::OldProgram, 0, false, 0, 0},
+    {"new-version file a shared library", kHandOff, NewFile::Library, Target::OldProgram, 0, false, 0, 0},
     {"target is a folder", kHandOff, NewFile::Program, Target::Folder, 0, false, 0, 0},
 };
 
@@ -130,9 +154,10 @@ QStringList EntriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-// The started program tells which one it was and how many arguments it got.
+// The started program tells which one it was and how many arguments it got,
+// one line for each start.
 QByteArray Program(const char* which, const QString& marker) {
-    return "#!/bin/sh\necho " + QByteArray(which) + " $# > '" + QFile::encodeName(marker) + "'\n";
+    return "#!/bin/sh\necho " + QByteArray(which) + " $# >> '" + QFile::encodeName(marker) + "'\n";
 }
 
 // tmpfs for the case that crosses filesystems, when it is another, runnable filesystem.
@@ -153,16 +178,19 @@ QString TmpfsRoot() {
     return usable ? QStringLiteral("/dev/shm") : QDir::tempPath();
 }
 
-// One updater run: its folders and its process.
+// One updater run: its folders and its processes.
 struct Run {
     const Case& scenario;
     QTemporaryDir root;
     std::unique_ptr<QTemporaryDir> tmpfsRoot;
+    std::unique_ptr<SmallTmpfs> smallDisk;
+    bool skipped = false;  // its disk could not be mounted
     QString own, appFolder, target, marker, callLog, elsewhere;
     QByteArray ini, newProgram, oldProgram, newFileBytes;
-    QProcess process;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    int running = 0;
     QElapsedTimer clock;
-    qint64 elapsedMs = -1;
+    qint64 elapsedMs = -1;  // until the last of its updaters ended
 
     explicit Run(const Case& s) : scenario(s) {}
     void Prepare(const QString& updater);
@@ -182,6 +210,12 @@ void Run::Prepare(const QString& updater) {
         QVERIFY(QDir().mkpath(own));
     }
     appFolder = root.path() + "/app/";
+    if (scenario.targetOnSmallDisk) {
+        smallDisk = std::make_unique<SmallTmpfs>("size=64k,mode=0755");
+        skipped = !smallDisk->mounted();
+        if (skipped) return;
+        appFolder = smallDisk->path() + '/';
+    }
     QVERIFY(QDir().mkpath(appFolder));
     elsewhere = root.path() + "/elsewhere/";
     QVERIFY(QDir().mkpath(elsewhere));
@@ -189,6 +223,8 @@ void Run::Prepare(const QString& updater) {
     marker = root.path() + "/started";
     callLog = root.path() + "/calls";
     newProgram = Program("new", marker);
+    // Larger than the room its disk has.
+    if (scenario.targetOnSmallDisk) newProgram += "#" + QByteArray(256 * 1024, '-') + "\n";
     oldProgram = Program("old", marker);
 
     QVERIFY(QFile::copy(updater, own + kUpdaterName));
@@ -199,6 +235,8 @@ void Run::Prepare(const QString& updater) {
     if (scenario.newFile == NewFile::Program) newFileBytes = newProgram;
     if (scenario.newFile == NewFile::Page) newFileBytes = "<html><body>502 Bad Gateway</body></html>\n";
     if (scenario.newFile == NewFile::ForeignElf) newFileBytes = ForeignElf(updater);
+    if (scenario.newFile == NewFile::CutProgram) newFileBytes = ReadAll(updater).left(ReadAll(updater).size() / 2);
+    if (scenario.newFile == NewFile::Library) newFileBytes = ReadAll(LoadedLibraryPath("libz.so.1"));
     if (!newFileBytes.isEmpty()) WriteFile(own + kNewFileName, newFileBytes, 0600);
     if (scenario.newFile == NewFile::Folder) QVERIFY(QDir().mkpath(own + kNewFileName + "/inner"));
     if (scenario.newFile == NewFile::Link) {
@@ -223,10 +261,16 @@ void Run::Start() {
         env.insert("TQ_SHIM_HELD_PATH", target);
         env.insert("TQ_SHIM_HELD_FOR", QString::number(scenario.heldFor));
     }
-    process.setProcessEnvironment(env);
-    QObject::connect(&process, &QProcess::finished, [this] { elapsedMs = clock.elapsed(); });
+    for (int i = 0; i < scenario.updaters; ++i) {
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->setProcessEnvironment(env);
+        QObject::connect(processes.back().get(), &QProcess::finished, [this] {
+            if (--running == 0) elapsedMs = clock.elapsed();
+        });
+    }
+    running = scenario.updaters;
     clock.start();
-    process.start(own + kUpdaterName, {});
+    for (auto& process : processes) process->start(own + kUpdaterName, {});
 }
 
 QList<qint64> Run::Attempts() const {
@@ -263,10 +307,11 @@ void TestUpdater::initTestCase() {
         runs_.back()->Prepare(updater_);
         if (QTest::currentTestFailed()) return;
     }
-    for (auto& run : runs_) run->Start();
+    for (auto& run : runs_)
+        if (!run->skipped) run->Start();
     QVERIFY(QTest::qWaitFor([&] {
         for (const auto& run : runs_)
-            if (run->elapsedMs < 0) return false;
+            if (!run->skipped && run->elapsedMs < 0) return false;
         return true;
     }, 15000));
     // Time for a program that should not have been started to show itself.
@@ -282,11 +327,14 @@ void TestUpdater::runs() {
     QFETCH(int, index);
     Run& run = *runs_[size_t(index)];
     const Case& scenario = run.scenario;
+    if (run.skipped) QSKIP(SmallTmpfs::kCannotMount);
 
-    QCOMPARE(run.process.exitStatus(), scenario.killAt ? QProcess::CrashExit : QProcess::NormalExit);
-    if (!scenario.killAt) QCOMPARE(run.process.exitCode(), 0);
-    QCOMPARE(run.process.readAllStandardOutput(), QByteArray());
-    QCOMPARE(run.process.readAllStandardError(), QByteArray());
+    for (const auto& process : run.processes) {
+        QCOMPARE(process->exitStatus(), scenario.killAt ? QProcess::CrashExit : QProcess::NormalExit);
+        if (!scenario.killAt) QCOMPARE(process->exitCode(), 0);
+        QCOMPARE(process->readAllStandardOutput(), QByteArray());
+        QCOMPARE(process->readAllStandardError(), QByteArray());
+    }
 
     const QList<qint64> attempts = run.Attempts();
     QCOMPARE(attempts.size(), scenario.attempts);
@@ -294,7 +342,7 @@ void TestUpdater::runs() {
         QVERIFY2(attempts[i] - attempts[i - 1] >= 149, qPrintable(QString("attempt %1").arg(i + 1)));
     // The wait, 150 ms per attempt and 100 ms before the start; the upper
     // bound leaves room for a loaded machine.
-    const qint64 expectedMs = 1000 + 150 * scenario.attempts + (scenario.replaced ? 100 : 0);
+    const qint64 expectedMs = 1000 + 150 * scenario.attempts + (scenario.replaced || scenario.restarted ? 100 : 0);
     if (!scenario.killAt)
         QVERIFY2(run.elapsedMs >= expectedMs && run.elapsedMs < expectedMs + Slack(1500),
                  qPrintable(QString("ran %1 ms, expected about %2").arg(run.elapsedMs).arg(expectedMs)));
@@ -335,7 +383,12 @@ void TestUpdater::runs() {
         }
         if (scenario.newFile == NewFile::Folder) QVERIFY(QFileInfo(run.own + kNewFileName).isDir());
         if (scenario.newFile == NewFile::Missing) QVERIFY(!QFile::exists(run.own + kNewFileName));
-        QVERIFY(!QFile::exists(run.marker));
+        if (scenario.restarted) {
+            QVERIFY(QTest::qWaitFor([&] { return ReadAll(run.marker).endsWith('\n'); }, 3000));
+            QCOMPARE(ReadAll(run.marker), QByteArray("old 0\n"));
+        } else {
+            QVERIFY(!QFile::exists(run.marker));
+        }
     }
 }
 

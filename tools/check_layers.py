@@ -1,60 +1,91 @@
 #!/usr/bin/env python3
 """Checks that no source includes a header of a layer above its own, and that
-the program's own includes form no circle. Each layer below is one library of
-the build (README, "Layout"); a file of the program that no layer names fails
-the check, so that every new file is given its place."""
+the program's own includes form no circle. A layer is one library of the
+build, and its files are those of its folder: the folder's CMakeLists.txt
+names the library (its first add_library or add_executable), and what the
+library links there, directly or through the layers it links, is what its
+files may include. So the build is the one list of layers. A folder of the
+program that holds sources but names no library fails the check, so that
+every new file is given its place."""
 import pathlib
 import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
+# The program's folders; tests, benchmarks, fuzzers and tools may use any layer.
+PROGRAM = ("platform", "content", "online", "app", "updater")
+SOURCES = (".h", ".cpp", ".in")
 
-# Each layer's files (stems, in their folder) and the layers it may use.
-LAYERS = {
-    "platform_core": ("platform", "gbk profile_file runnable_program", ""),
-    "platform_base": ("platform", "folders http_client md5_file process_start qt_gbk resource_index "
-                      "version_text worker_thread settings", "platform_core"),
-    "platform_widgets": ("platform", "application form_conventions link_label message_boxes news_browser "
-                         "status_bar url_opener", "platform_base platform_core"),
-    "content_data": ("content", "content_access main_state", "platform_base platform_core"),
-    "content_windows": ("content", "content_host arm card res_picture ui_arm ui_card",
-                        "content_data platform_widgets platform_base platform_core"),
-    "online_replies": ("online", "reply_numbers", ""),
-    "online": ("online", "F_Update main_online online_host tqclass_thread ui_F_Update",
-               "online_replies content_data platform_widgets platform_base platform_core"),
-    "app": ("app", "main about_tab boss_tab combo_tab map_tab tq_toolbox ui_main",
-            "content_windows online online_replies content_data platform_widgets platform_base platform_core"),
-    "updater": ("updater", "update os", "platform_core"),
-}
-
-LAYER_OF = {}  # header or source name -> layer
-for layer, (folder, stems, _) in LAYERS.items():
-    for stem in stems.split():
-        for ext in (".h", ".cpp", ".h.in"):
-            LAYER_OF[stem + ext] = layer
-
+TARGET = re.compile(r"^\s*add_(?:library|executable)\(\s*(\w+)", re.M)
+LINKS = re.compile(r"target_link_libraries\(\s*(\w+)([^)]*)\)", re.S)
+FORMS = re.compile(r"qt6_wrap_ui\(\s*\w+([^)]*)\)", re.S)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def read_build():
+    """Each layer's folder, the layers it links, and the forms it compiles."""
+    folders, links, forms = {}, {}, {}
+    for top in PROGRAM:
+        for cmake in sorted((ROOT / top).rglob("CMakeLists.txt")):
+            text = cmake.read_text(encoding="utf-8")
+            target = TARGET.search(text)
+            if target:
+                folders[target.group(1)] = cmake.parent
+                forms[target.group(1)] = re.findall(r"(\w+)\.ui", " ".join(FORMS.findall(text)))
+            for name, used in LINKS.findall(text):
+                links.setdefault(name, set()).update(used.split())
+    return folders, links, forms
+
+
+def reachable(layer, links, layers):
+    """The layers that layer links, directly or through others, and itself."""
+    seen, todo = {layer}, [layer]
+    while todo:
+        for used in links.get(todo.pop(), ()):
+            if used in layers and used not in seen:
+                seen.add(used)
+                todo.append(used)
+    return seen
+
+
+def header_name(path):
+    return path.name[: -len(".in")] if path.suffix == ".in" else path.name
 
 
 def main():
     failures = []
-    graph = {}
-    for layer, (folder, _, uses) in LAYERS.items():
-        allowed = set(uses.split()) | {layer}
-        for path in sorted((ROOT / folder).glob("*")):
-            if path.suffix not in (".h", ".cpp", ".in"):
+    folders, links, forms = read_build()
+    layer_of_folder = {folder: layer for layer, folder in folders.items()}
+    layer_of = {}  # header or source name -> layer
+    files = {}  # layer -> its source files
+    for top in PROGRAM:
+        for path in sorted((ROOT / top).rglob("*")):
+            if path.suffix not in SOURCES:
                 continue
-            if LAYER_OF.get(path.name) is None:
+            layer = layer_of_folder.get(path.parent)
+            if layer is None:
                 failures.append(f"{path.relative_to(ROOT)}: in no layer")
                 continue
-            if LAYER_OF[path.name] != layer:
-                continue
+            files.setdefault(layer, []).append(path)
+            name = header_name(path)
+            if layer_of.get(name, layer) != layer:
+                failures.append(f"{path.relative_to(ROOT)}: {name} is also in {layer_of[name]}")
+            layer_of[name] = layer
+    for layer, stems in forms.items():
+        for stem in stems:
+            layer_of[f"ui_{stem}.h"] = layer
+
+    graph = {}
+    for layer, paths in files.items():
+        allowed = reachable(layer, links, folders)
+        for path in paths:
             included = INCLUDE.findall(path.read_text(encoding="utf-8"))
-            graph[path.name] = [name for name in included if name in LAYER_OF]
+            graph[header_name(path)] = [name for name in included if name in layer_of]
             for name in included:
-                other = LAYER_OF.get(name)
+                other = layer_of.get(name)
                 if other is not None and other not in allowed:
                     failures.append(f"{path.relative_to(ROOT)} ({layer}) includes {name} ({other})")
+
     # A circle of includes among the program's own headers.
     state = {}
 
@@ -73,7 +104,7 @@ def main():
         visit(name, [])
     for failure in failures:
         print(failure)
-    print(f"{len(graph)} files checked, {len(failures)} faults")
+    print(f"{len(graph)} files in {len(files)} layers checked, {len(failures)} faults")
     return 1 if failures else 0
 
 

@@ -22,5 +22,5 @@ for source in fuzz/fuzz_*.cpp; do
     tail -n 60 "build-fuzz/$name.log"
     exit 1
   }
-  grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "build-fuzz/$name.log" || true
+  grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb|^stat::runs_without_connection" "build-fuzz/$name.log" || true
 done

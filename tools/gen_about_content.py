@@ -2,7 +2,7 @@
 """Writes the about tab's content: the what's-new text and the site logo."""
 from PIL import Image, ImageDraw
 
-from gen_common import HEI, font, jpeg_bytes, write_bytes, write_text
+from gen_common import HEI, SOURCE, font, jpeg_bytes, write_bytes, write_text, writing_to
 
 WHATNEWS = [
     "V1.0 (2012.09.29)",
@@ -34,6 +34,11 @@ def write_logo():
     write_bytes("data/forms/logo.jpg", jpeg_bytes(img, 90))
 
 
+def generate(root):
+    with writing_to(root):
+        write_whatnews()
+        write_logo()
+
+
 if __name__ == "__main__":
-    write_whatnews()
-    write_logo()
+    generate(SOURCE)

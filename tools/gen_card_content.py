@@ -10,7 +10,8 @@ import math
 
 from PIL import Image, ImageDraw, ImageFilter
 
-from gen_common import HEI, SONG, Pen, font, jpeg_bytes, mix, paper, seeded, shade, write_bytes, write_text, wrap
+from gen_common import HEI, SONG, SOURCE, Pen, font, jpeg_bytes, mix, paper, seeded, shade, write_bytes, write_text, writing_to
+from gen_text import wrap
 
 WIDTH, HEIGHT = 313, 411
 TABLE_BYTES = 1406
@@ -1084,17 +1085,18 @@ def save(img, name):
     write_bytes(f"data/jpg/{name.upper()}.jpg", jpeg_bytes(img, JPEG_QUALITY))
 
 
-def main():
+def generate(root):
     table = sections()
     pictures = [card[1] for _, cards in table for card in cards]
     assert len(pictures) == len(set(pictures)) == 67
     assert len({card[0] for _, cards in table for card in cards}) == 67
-    write_table(table)
-    for _, cards in table:
-        for name, picture, kind, lines, draw in cards:
-            save(card_face(name, kind, lines, draw), picture)
-    save(card_back(), "default")
+    with writing_to(root):
+        write_table(table)
+        for _, cards in table:
+            for name, picture, kind, lines, draw in cards:
+                save(card_face(name, kind, lines, draw), picture)
+        save(card_back(), "default")
 
 
 if __name__ == "__main__":
-    main()
+    generate(SOURCE)

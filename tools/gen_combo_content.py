@@ -4,7 +4,7 @@
 Each table is GBK text with CR LF line ends and no byte-order mark. A combo
 section holds "timing", "attack", "author" and "video" in this order.
 """
-from gen_common import write_text
+from gen_common import SOURCE, write_text, writing_to
 
 SITE = "http://telbrisk.quorvane.com"
 MAX_ATTACK_BYTES = 215
@@ -176,6 +176,11 @@ def write_video_table():
     write_table("video", ["[video]"] + ["%s=%s" % (k, video(v)) for k, v in CLASS_VIDEOS.items()])
 
 
+def generate(root):
+    with writing_to(root):
+        write_combo_tables()
+        write_video_table()
+
+
 if __name__ == "__main__":
-    write_combo_tables()
-    write_video_table()
+    generate(SOURCE)

@@ -1,16 +1,16 @@
 """What the content generators share: where they write, how text and pictures
 are encoded, the fonts, and the pen of the hand-drawn pictures.
 
-Every generator writes below one output root, the source tree by default or
-the folder given by "--out DIR" (gen_content.py uses that to check that the
-generators still make the committed data/ byte for byte). Output depends on
-nothing but the generator's own tables and fixed seeds: no time stamps, no
-environment, pinned JPEG settings.
+Every generator's generate(root) writes below root: the source tree, or the
+scratch folder in which gen_content.py checks that the generators still make
+the committed data/ byte for byte. Output depends on nothing but the
+generator's own tables and fixed seeds: no time stamps, no environment, pinned
+JPEG settings.
 """
 import math
 import random
-import sys
 import zlib
+from contextlib import contextmanager
 from io import BytesIO
 from pathlib import Path
 
@@ -32,12 +32,23 @@ def font(face, size):
     return _fonts[face, size]
 
 
+_root = None  # the folder holding data/ that the running generator writes below
+
+
+@contextmanager
+def writing_to(root):
+    """Makes root the folder that write_bytes and write_text write below while a generator runs."""
+    global _root
+    outer, _root = _root, Path(root)
+    try:
+        yield
+    finally:
+        _root = outer
+
+
 def out_root():
-    """The folder that holds data/: "--out DIR" on the command line, else the source tree."""
-    args = sys.argv[1:]
-    if "--out" in args:
-        return Path(args[args.index("--out") + 1]).resolve()
-    return SOURCE
+    assert _root is not None, "a generator writes inside writing_to(root)"
+    return _root
 
 
 def out_path(relative):
@@ -189,18 +200,3 @@ def mix(a, b, t):
 def shade(colour, delta):
     return tuple(max(0, min(255, c + delta)) for c in colour)
 
-
-def wrap(text, face, width):
-    """Cuts a text into lines no wider than width; Chinese text breaks anywhere."""
-    lines, line = [], ""
-    for ch in text:
-        if face.getlength(line + ch) > width and line:
-            if ch in "，。；：、！？）”":
-                line, ch = line[:-1], line[-1] + ch
-            lines.append(line)
-            line = ch
-        else:
-            line += ch
-    if line:
-        lines.append(line)
-    return lines

@@ -4,18 +4,19 @@
     /usr/bin/python3 tools/gen_content.py           rebuild data/ini, data/txt, data/jpg and data/forms/logo.jpg
     /usr/bin/python3 tools/gen_content.py --check   rebuild into a scratch folder and compare with data/, byte for byte
 
-Every generator writes into a scratch folder first; a rebuild then puts the
-result in place and removes files of data/ini, data/txt and data/jpg that no
-generator makes any more. The check fails on any file that differs, is
-missing or is left over.
+Every generator's generate(root), run in this process, writes into a scratch
+folder first; a rebuild then puts the result in place and removes files of
+data/ini, data/txt and data/jpg that no generator makes any more. The check
+fails on any file that differs, is missing or is left over.
 """
 import filecmp
-import os
+import importlib
 import shutil
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
+
+sys.dont_write_bytecode = True  # importing the generators writes nothing into the source tree
 
 TOOLS = Path(__file__).resolve().parent
 SOURCE = TOOLS.parent
@@ -24,10 +25,8 @@ GENERATED_FILES = ("data/forms/logo.jpg",)
 
 
 def generate(root):
-    env = dict(os.environ, PYTHONDONTWRITEBYTECODE="1")  # nothing is written into the source tree
     for generator in sorted(TOOLS.glob("gen_*_content.py")):
-        subprocess.run([sys.executable, str(generator), "--out", str(root)], check=True, cwd=TOOLS, env=env,
-                       stdout=subprocess.DEVNULL)
+        importlib.import_module(generator.stem).generate(root)
 
 
 def files_of(root):

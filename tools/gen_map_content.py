@@ -11,8 +11,8 @@ import math
 
 from PIL import Image, ImageDraw
 
-from gen_common import (SONG, Pen, after_jfif, font, gbk_text, jpeg_bytes, paper, seeded, segment, shade,
-                        write_bytes, write_text)
+from gen_common import (SONG, SOURCE, Pen, after_jfif, font, gbk_text, jpeg_bytes, paper, seeded, segment, shade,
+                        write_bytes, write_text, writing_to)
 
 SIZE = (125, 127)
 W, H = SIZE
@@ -1201,6 +1201,11 @@ def write_thumbnails():
             index += 1
 
 
+def generate(root):
+    with writing_to(root):
+        write_table()
+        write_thumbnails()
+
+
 if __name__ == "__main__":
-    write_table()
-    write_thumbnails()
+    generate(SOURCE)

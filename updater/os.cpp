@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,11 +96,13 @@ Fd OpenRegular(const std::string& path) {
     return Fd(fd);
 }
 
-std::string HeadOf(const Fd& file, size_t bytes) {
-    std::string head(bytes, '\0');
-    const ssize_t n = pread(file.get(), head.data(), head.size(), 0);
-    head.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return head;
+Fd LockExclusive(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return Fd(-1);
+    }
+    return Fd(fd);
 }
 
 bool IsAbsentOrRunnable(const std::string& path) {

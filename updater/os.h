@@ -37,8 +37,10 @@ bool SameFile(const std::string& a, const std::string& b);
 // not followed. Invalid otherwise.
 Fd OpenRegular(const std::string& path);
 
-// Up to `bytes` bytes from the start of the open file; its offset stays.
-std::string HeadOf(const Fd& file, size_t bytes);
+// Opens the file and takes an exclusive advisory lock on it, held until the
+// descriptor closes. Invalid when it cannot be opened or another process
+// holds the lock; it never waits.
+Fd LockExclusive(const std::string& path);
 
 // Whether nothing stands at the path, or a regular file (not a link) that
 // its owner may run.

@@ -2,8 +2,11 @@
 // executable with the new-version file named in the hand-off INI beside
 // itself, and starts it. It never writes to its console and always exits
 // with 0. It refuses, touching nothing, a hand-off whose FileName is not a
-// bare name of a regular file that is a program for this machine, or whose
-// TargetName is not a full path to a program file or to nothing.
+// bare name of a regular file that is a whole program for this machine, or
+// whose TargetName is not a full path to a program file or to nothing, and
+// a hand-off that another updater is already carrying out. Where a hand-off
+// it took cannot replace the program, it starts the program it kept, as the
+// user was told the program would restart.
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -52,6 +55,11 @@ void RunUpdate() {
     const std::string folder = os::OwnFolder();
     if (folder.empty() || !HasUpdateIni(folder)) return;
 
+    // Of two updaters started on one hand-off, only the one that takes the
+    // lock acts, and it holds the lock until it ends.
+    const os::Fd handOff = os::LockExclusive(folder + kUpdateIniName);
+    if (!handOff.valid()) return;
+
     const ProfileFile ini(folder + kUpdateIniName);
     const std::string fileName = gbk::ToUtf8(ini.ReadString("update", "FileName", ""));
     const std::string target = gbk::ToUtf8(ini.ReadString("update", "TargetName", ""));
@@ -62,17 +70,15 @@ void RunUpdate() {
     // INI is no program, and it is never deleted.
     const std::string newFile = folder + fileName;
     if (os::SameFile(newFile, ini.path())) return;
+    // Checked and copied through one descriptor: what passed is what is staged.
     const os::Fd program = os::OpenRegular(newFile);
-    if (!program.valid() ||
-        !runnable::IsProgramForThisMachine(os::HeadOf(program, runnable::kHeadBytes), runnable::OwnHead()))
-        return;
-    const auto staged = os::StageBeside(program, target);
-    if (!staged) return;
-    if (!ReplaceWithRetries(*staged, target)) {
-        unlink(staged->c_str());
-        return;
+    if (!program.valid() || !runnable::IsProgramFileForThisMachine(program.get(), runnable::OwnHead())) return;
+    // No room beside the target, or a target held through every attempt:
+    // the old program stays and is started again.
+    if (const auto staged = os::StageBeside(program, target)) {
+        if (ReplaceWithRetries(*staged, target)) unlink(newFile.c_str());
+        else unlink(staged->c_str());
     }
-    unlink(newFile.c_str());
 
     os::SleepMs(100);
     os::StartDetached(target);

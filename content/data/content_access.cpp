@@ -1,0 +1,211 @@
+#include "content_access.h"
+
+#include "folders.h"
+#include "qt_gbk.h"
+#include "resource_index.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kLockFileName[] = "tq_toolbox.lock";
+// Another instance holds the lock for one copy's write, reads and removal:
+// milliseconds. Only one that stopped while holding it makes a copy wait this long.
+constexpr auto kLongestLockWait = std::chrono::seconds(3);
+constexpr auto kLockRetry = std::chrono::milliseconds(1);
+
+struct HeldLock {
+    QByteArray lockFile;
+    int fd;  // -1 where the lock could not be had; the copies then go on without it
+    int depth;
+};
+
+// The temp-copy locks this thread holds. Each thread opens the lock file on
+// its own, and flock keeps each opening apart from every other.
+thread_local std::vector<HeldLock> heldLocks;
+
+int TakeLock(const QByteArray& lockFile) {
+    const int fd = open(lockFile.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    const auto giveUp = std::chrono::steady_clock::now() + kLongestLockWait;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= giveUp) {
+            close(fd);
+            return -1;
+        }
+        std::this_thread::sleep_for(kLockRetry);
+    }
+    return fd;
+}
+
+std::vector<HeldLock>::iterator FindHeld(const QByteArray& lockFile) {
+    return std::find_if(heldLocks.begin(), heldLocks.end(),
+                        [&lockFile](const HeldLock& held) { return held.lockFile == lockFile; });
+}
+
+}  // namespace
+
+TempCopyLock::TempCopyLock(const QString& folder)
+    : lockFile_(QFile::encodeName(folder + QLatin1String(kLockFileName))) {
+    const auto held = FindHeld(lockFile_);
+    if (held != heldLocks.end()) ++held->depth;
+    else heldLocks.push_back({lockFile_, TakeLock(lockFile_), 1});
+}
+
+TempCopyLock::~TempCopyLock() {
+    const auto held = FindHeld(lockFile_);
+    if (--held->depth > 0) return;
+    if (held->fd >= 0) close(held->fd);  // which lets the lock go
+    heldLocks.erase(held);
+}
+
+void RemoveTempCopy(const QString& path) {
+    const TempCopyLock lock(folders::FolderOf(path));
+    QFile::remove(path);
+}
+
+bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QString& path,
+                      QString* writeError) {
+    const auto bytes = resources::Find(kind, name);
+    return bytes && WriteFileBytes(path, *bytes, writeError);
+}
+
+TableCopy::TableCopy(const QByteArray& name, const QString& path)
+    : path_(path),
+      lock_(folders::FolderOf(path)),
+      made_(ExtractResToFile(name, "ini", path)),
+      ini_(folders::LocalPath(path)) {}
+
+void TableCopy::Remove() const { RemoveTempCopy(path_); }
+
+TableContents ReadTableContents(const ProfileFile& table) {
+    TableContents contents;
+    for (const std::string& section : table.ReadSections()) {
+        QList<QByteArray> keys;
+        QList<QByteArray> values;
+        for (const std::string& key : table.ReadSection(section)) {
+            keys.append(QByteArray::fromStdString(key));
+            values.append(QByteArray::fromStdString(table.ReadString(section, key, "")));
+        }
+        contents.sections.append(QByteArray::fromStdString(section));
+        contents.keys.append(keys);
+        contents.values.append(values);
+    }
+    return contents;
+}
+
+namespace {
+
+bool SystemFailure(int error, QString* writeError) {
+    if (writeError) *writeError = QString::fromLocal8Bit(std::strerror(error));
+    return false;
+}
+
+// Writes all bytes to fd and closes it; 0, or the system's error.
+int WriteAllAndClose(int fd, const QByteArray& bytes) {
+    int error = 0;
+    for (qsizetype written = 0; written < bytes.size() && error == 0;) {
+        const ssize_t n = write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n > 0) written += n;
+        else if (n == 0) error = EIO;
+        else if (errno != EINTR) error = errno;
+    }
+    if (close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+// Opens path with flags and writes all bytes. A file half written is removed
+// again: a part would pass for a copy, and on a full disk it keeps the room.
+bool WriteWhole(const QByteArray& path, int flags, mode_t mode, const QByteArray& bytes, QString* writeError) {
+    const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, mode);
+    if (fd < 0) return SystemFailure(errno, writeError);
+    if (const int error = WriteAllAndClose(fd, bytes)) {
+        unlink(path.constData());
+        return SystemFailure(error, writeError);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* writeError) {
+    return WriteWhole(QFile::encodeName(path), O_TRUNC, 0666, bytes, writeError);
+}
+
+bool WriteNewFileBytes(const QString& path, const QByteArray& bytes, QString* writeError) {
+    const QByteArray local = QFile::encodeName(path);
+    if (unlink(local.constData()) != 0 && errno != ENOENT) return SystemFailure(errno, writeError);
+    return WriteWhole(local, O_EXCL | O_NOFOLLOW, 0600, bytes, writeError);
+}
+
+bool ReplaceFileBytes(const QString& path, const QByteArray& bytes, QString* writeError) {
+    QByteArray temp = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return SystemFailure(errno, writeError);
+    int error = WriteAllAndClose(fd, bytes);
+    if (error == 0 && rename(temp.constData(), QFile::encodeName(path).constData()) != 0) error = errno;
+    if (error != 0) {
+        unlink(temp.constData());
+        return SystemFailure(error, writeError);
+    }
+    return true;
+}
+
+QList<QByteArray> SplitLines(const QByteArray& text) {
+    QList<QByteArray> lines;
+    // A zero byte ends the text.
+    const qsizetype end = text.contains('\0') ? text.indexOf('\0') : text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        const char c = text.at(i);
+        if (c != '\r' && c != '\n') continue;
+        lines.append(text.mid(start, i - start));
+        if (c == '\r' && i + 1 < end && text.at(i + 1) == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < end) lines.append(text.mid(start, end - start));
+    return lines;
+}
+
+QList<QByteArray> LoadResText(const QByteArray& name, const QByteArray& kind) {
+    const auto bytes = resources::Find(kind, name);
+    return bytes ? SplitLines(*bytes) : QList<QByteArray>();
+}
+
+namespace {
+
+bool IsBlankRemainder(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() > 0x20) return false;
+    return true;
+}
+
+}  // namespace
+
+QList<QByteArray> SplitString(const QString& text, const QByteArray& separator) {
+    QList<QByteArray> pieces;
+    const QString sep = DecodeGbk(separator);
+    QString rest = text;
+    if (!sep.isEmpty()) {
+        // The separator is searched among characters, so it never matches inside a double-byte one.
+        for (qsizetype at = rest.indexOf(sep); at >= 0; at = rest.indexOf(sep)) {
+            pieces.append(EncodeGbk(rest.left(at)));
+            rest.remove(0, at + sep.size());
+        }
+    }
+    if (!IsBlankRemainder(rest)) pieces.append(EncodeGbk(rest));
+    return pieces;
+}

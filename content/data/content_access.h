@@ -1,0 +1,117 @@
+#pragma once
+// Access to the content the program carries: copies of a resource to a file,
+// the tables read from such copies, the lines of a text resource, and the
+// splitting of table values. All text is GBK bytes; only SplitString decodes,
+// and only to find the separator.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "profile_file.h"
+
+// Writes the resource's bytes, unchanged, to path, replacing any file there.
+// False when the resource does not exist (nothing is written then) or the file
+// cannot be created or fully written; writeError, when given, then receives the
+// system's reason for the failed write (and stays empty for a missing resource).
+// Never throws.
+bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QString& path,
+                      QString* writeError = nullptr);
+
+// While it lives, this thread holds the lock that every instance of the
+// program run by this user takes around the write, the reads and the removal
+// of a temp copy in folder (which ends in "/"). The copies have fixed names,
+// so a second instance must not rewrite or remove one between another's write
+// and its last read. It is an advisory lock (flock) on the folder's file
+// "tq_toolbox.lock", which stays there. The thread that holds it may take it
+// again (a handler that runs another copy inside its own); another thread of
+// the process waits as another instance does. Where the lock file cannot be
+// opened, or the lock is not had within a few seconds (an instance stopped
+// while it held it), the copy goes on without it rather than hang. Hold it
+// only for the copy's own work, never while a box waits for the user.
+class TempCopyLock {
+public:
+    explicit TempCopyLock(const QString& folder);
+    ~TempCopyLock();
+    TempCopyLock(const TempCopyLock&) = delete;
+    TempCopyLock& operator=(const TempCopyLock&) = delete;
+
+private:
+    QByteArray lockFile_;
+};
+
+// Removes a temp copy under the lock of its folder.
+void RemoveTempCopy(const QString& path);
+
+// A content table (an "ini" resource) copied to its fixed file in the temp
+// folder and read there with the INI reads, under the temp-copy lock for as
+// long as it lives. A reader that goes on when the copy was not made reads
+// whatever the path holds: nothing, which reads as empty, or a copy left there
+// earlier. The copy stays until Remove(), so the readers whose copy stays
+// after use simply never call it; one that removes it only later, after its
+// lock has gone, calls RemoveTempCopy.
+class TableCopy {
+public:
+    TableCopy(const QByteArray& name, const QString& path);
+
+    bool Made() const { return made_; }
+    const QString& Path() const { return path_; }
+    const ProfileFile& Ini() const { return ini_; }
+    void Remove() const;
+
+private:
+    QString path_;
+    TempCopyLock lock_;
+    bool made_;
+    ProfileFile ini_;
+};
+
+// Copies the table to path and, when the copy was made, hands it to read
+// while the copy's lock is held. The lock is gone on return, so that the
+// caller may then show its box. Returns whether the copy was made.
+template <typename Read>
+bool ReadTableCopy(const QByteArray& name, const QString& path, Read read) {
+    const TableCopy table(name, path);
+    if (table.Made()) read(table);
+    return table.Made();
+}
+
+// A table read whole: its sections, and per section its keys and their
+// values, all GBK and in file order.
+struct TableContents {
+    QList<QByteArray> sections;
+    QList<QList<QByteArray>> keys;
+    QList<QList<QByteArray>> values;
+};
+
+TableContents ReadTableContents(const ProfileFile& table);
+
+// Writes bytes to path, replacing any file there. False when the file cannot
+// be created or fully written, with the system's reason in writeError when
+// given; a file half written is removed again. Never throws.
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* writeError = nullptr);
+
+// Writes bytes to a new file at path, readable and writable by its owner only:
+// whatever is at path (a link too) is removed first, and the file is created
+// there anew, never through a link. False, with the system's reason in
+// writeError when given, when either step fails; a file half written is
+// removed again. Never throws.
+bool WriteNewFileBytes(const QString& path, const QByteArray& bytes, QString* writeError = nullptr);
+
+// Writes bytes to a fresh file of its owner's beside path and renames it over
+// path, so path holds either the file it held or all of bytes, and a reader
+// that opened the earlier file keeps it whole. Each writer has a file of its
+// own, so two never mix. False, with the system's reason in writeError when
+// given, when a step fails; the fresh file is then removed. Never throws.
+bool ReplaceFileBytes(const QString& path, const QByteArray& bytes, QString* writeError = nullptr);
+
+// The lines of a text resource, without their line ends (CR, LF or CR LF); a
+// missing resource gives no lines.
+QList<QByteArray> LoadResText(const QByteArray& name, const QByteArray& kind);
+
+// The lines of a text, cut as LoadResText cuts them.
+QList<QByteArray> SplitLines(const QByteArray& text);
+
+// Splits text (characters) on separator (GBK) into GBK pieces. Inner pieces
+// stay even when empty; the remainder after the last separator is kept only
+// when something above U+0020 is left in it.
+QList<QByteArray> SplitString(const QString& text, const QByteArray& separator);
