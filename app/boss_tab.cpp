@@ -51,13 +51,12 @@ void FillCombo(QComboBox* combo, const QList<QByteArray>& entries) {
 
 void TForm_Main::LoadBossData() {
     ConnectBossCombos();
-    const TableCopy table("boss", state_.TempDir + QLatin1String(kBossCopyName));
-    if (!table.Made()) {
-        ShowMessageBox(kTableCopyFailedText, kErrorCaption);
-        return;
-    }
-    LoadBossIndex(table.Path());
-    table.Remove();
+    const QString path = state_.TempDir + QLatin1String(kBossCopyName);
+    const bool made = ReadTableCopy("boss", path, [this](const TableCopy& table) {
+        LoadBossIndex(table.Path());
+        table.Remove();
+    });
+    if (!made) ShowMessageBox(kTableCopyFailedText, kErrorCaption);
 }
 
 void TForm_Main::ConnectBossCombos() {

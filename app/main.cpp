@@ -13,6 +13,7 @@
 #include "version_text.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLayout>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -107,7 +108,10 @@ void TForm_Main::FormCreate() {
     Lab_Md5->setText(state_.ExeMd5);
     AutoSizeLabel(Lab_Md5);
     state_.AppDir = folders::FolderOf(programPath);
-    state_.TempDir = settings_.tempDir.isEmpty() ? folders::PrivateTempFolder() : settings_.tempDir;
+    bool fresh = false;
+    state_.TempDir = settings_.tempDir.isEmpty() ? folders::PrivateTempFolder(&fresh) : settings_.tempDir;
+    // A folder made for this run alone would be left behind, one more each start.
+    if (fresh) connect(qApp, &QCoreApplication::aboutToQuit, this, &TForm_Main::RemoveFreshTempFolder);
     state_.ServerUrl = settings_.serverUrl;
     LoadBossData();
     Combo_LianZhao_ZhiyeSelect(Combo_LianZhao_Zhiye);
@@ -116,6 +120,11 @@ void TForm_Main::FormCreate() {
     LoadWhatNews();
     SetActivePage(0);
     RB_Map_2Click(RB_Map_1);
+}
+
+// The updater, once started, reads its files there after this program has ended.
+void TForm_Main::RemoveFreshTempFolder() {
+    if (!Online->UpdaterStarted) QDir(state_.TempDir).removeRecursively();
 }
 
 void TForm_Main::ShowMessageBox(const QString& text, const QString& caption) {

@@ -104,6 +104,7 @@ private:
     void LinkStyle(LinkLabel* label);
     void BindMapTab();
     void FitMapScrollRange();
+    void RemoveFreshTempFolder();
 
     const AppSettings settings_;
     MainState state_;

@@ -81,24 +81,29 @@ void TForm_Main::BindMapTab() {
 }
 
 void TForm_Main::RB_Map_2Click(QAbstractButton* sender) {
-    const TableCopy table("map", state_.TempDir + QStringLiteral("tq_tools_map.ini"));
-    if (!table.Made()) {
+    const QString path = state_.TempDir + QStringLiteral("tq_tools_map.ini");
+    const std::string region = EncodeGbk(sender->text()).toStdString();
+    // The region's places and pictures, read while the copy is locked; the
+    // tiles are laid out after, each under a lock of its own.
+    QList<QByteArray> places, pictures;
+    const bool made = ReadTableCopy("map", path, [&](const TableCopy& table) {
+        for (const std::string& place : table.Ini().ReadSection(region)) {
+            places.append(QByteArray::fromStdString(place));
+            pictures.append(QByteArray::fromStdString(table.Ini().ReadString(region, place, "")));
+        }
+    });
+    if (!made) {
         ShowMessageBox(kTableCopyFailedText, kErrorCaption);
         return;
     }
-    const std::string region = EncodeGbk(sender->text()).toStdString();
-    const std::vector<std::string> places = table.Ini().ReadSection(region);
     ClearMapTiles();
-    for (size_t i = 0; i < places.size(); ++i) {
+    for (qsizetype i = 0; i < places.size(); ++i) {
         const int x = static_cast<int>(i % 2) * 150 + 20;
         const int y = static_cast<int>(i / 2) * 150 + 10;
-        const std::string picture = table.Ini().ReadString(region, places[i], "");
         // A failed tile ends the choice there, its error shown; the table copy stays.
-        if (!AddMapTile(ScrollBox_Map, x, y, QByteArray::fromStdString(picture),
-                        QByteArray::fromStdString(places[i])))
-            return;
+        if (!AddMapTile(ScrollBox_Map, x, y, pictures[i], places[i])) return;
     }
-    table.Remove();
+    RemoveTempCopy(path);
 }
 
 bool TForm_Main::AddMapTile(QScrollArea* parent, int left, int top, const QByteArray& resName,

@@ -92,5 +92,6 @@ void MainOnline::StartUpdater() {
         ShowDefaultError(CannotStartProgramText(updater, reason));
         return;
     }
+    UpdaterStarted = true;
     EndApplication();
 }

@@ -45,6 +45,9 @@ public:
     QPointer<TThread_GetNew> GetNewThread;
     // The hand-over to the updater, once a download has passed its check.
     void StartUpdater();
+    // Set once the hand-over has started the updater, which goes on to read
+    // its files in the temp folder after this program has ended.
+    bool UpdaterStarted = false;
     // How the hand-over starts the updater (false, with the system's reason,
     // when it was not started) and ends the application; tests put their own
     // in, so that nothing real is started or ended.

@@ -16,6 +16,9 @@
 namespace {
 
 constexpr int kReadTimeoutMs = 5000;
+// Every byte starts the read time-out anew, so a server that trickles would
+// hold an attempt for ever; no attempt takes longer than this in all.
+constexpr int kAttemptTimeoutMs = 2 * kReadTimeoutMs;
 // The version INIs and the count are a few lines.
 constexpr qint64 kMaxReplyBytes = qint64(1) << 20;
 constexpr int kMaxTries = 2;
@@ -27,6 +30,7 @@ const QString kCopyName = QStringLiteral("tqver.ini");
 bool FetchBody(const QString& url, QByteArray& body) {
     HttpClient http;
     http.SetReadTimeout(kReadTimeoutMs);
+    http.SetTotalTimeout(kAttemptTimeoutMs);
     http.SetMaxBodySize(kMaxReplyBytes);
     return http.Get(url, body);
 }

@@ -14,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRadioButton>
 #include <functional>
 #include <memory>
@@ -122,6 +123,51 @@ const std::vector<Write>& Writes() {
     return writes;
 }
 
+// The fixed names of the temp copies, as the writes above give them.
+QStringList CopyNames() {
+    QStringList names;
+    for (const Write& w : Writes())
+        if (!names.contains(QLatin1String(w.copy))) names << QLatin1String(w.copy);
+    return names;
+}
+
+// A person's way through every tab and window: each step makes, reads and
+// (mostly) removes temp copies.
+std::vector<Step> Tour() {
+    std::vector<Step> steps;
+    for (int c = 0; c < 9; ++c) {
+        steps.push_back([c](Session& s) { Pick(s.main->Combo_LianZhao_Zhiye, c); });
+        steps.push_back([](Session& s) { Pick(s.main->Combo_LianZhao_ZhaoShi, 1); });
+        steps.push_back([](Session& s) { Pick(s.main->Combo_LianZhao_ZhaoShi, 0); });
+    }
+    for (int region : {2, 3, 4, 5, 6, 7, 8, 9, 1}) steps.push_back([region](Session& s) { s.Region(region); });
+    steps.push_back([](Session& s) { s.OpenCards(); });
+    for (int type = 0; type < 5; ++type) {
+        steps.push_back([type](Session&) { Pick(Form_Card->Combo_Card_type, type); });
+        steps.push_back([](Session&) { Form_Card->ListBox_Card->setCurrentRow(Form_Card->ListBox_Card->count() - 1); });
+    }
+    steps.push_back([](Session& s) { s.OpenArmour(); });
+    for (int type = 0; type < 5; ++type) {
+        steps.push_back([type](Session&) { Pick(Form_Arm->Combo_Arm_type, type); });
+        steps.push_back([](Session&) { Pick(Form_Arm->Combo_Arm_Level, 3); });
+        steps.push_back([](Session&) { Form_Arm->ListBox_Arm->setCurrentRow(Form_Arm->ListBox_Arm->count() - 1); });
+    }
+    return steps;
+}
+
+// What each step of the tour shows, twice round, from the start on.
+QList<QStringList> TakeTour(Session& s) {
+    s.Start();
+    QList<QStringList> shown{s.Shown()};
+    for (int round = 0; round < 2; ++round) {
+        for (const Step& step : Tour()) {
+            step(s);
+            shown << s.Shown();
+        }
+    }
+    return shown;
+}
+
 // A box as "<kind> <text>": i information, p plain, e error (its text starts with the path).
 QStringList BoxesOf(const BoxRecorder& recorder) {
     QStringList boxes;
@@ -135,6 +181,9 @@ QStringList BoxesOf(const BoxRecorder& recorder) {
 void Run(Session& s, const Step& step) {
     if (step) step(s);
 }
+
+// A user other than the one running the test: nobody, or root when that is who runs it.
+uid_t AnotherUser() { return getuid() == 65534 ? 0 : 65534; }
 
 // A main window that finds its temp folder as the program does, below tmpdir.
 std::unique_ptr<TForm_Main> StartWithTmpdir(const QString& tmpdir) {
@@ -156,6 +205,7 @@ private slots:
     void startUpRefusesASharedTempFolder_data();
     void startUpRefusesASharedTempFolder();
     void noTempFolderFailsEachCopy();
+    void secondInstanceOnTheSameFolderLosesNothing();
 };
 
 void DiskFaultsTest::everyTempCopyMeetsAFault_data() {
@@ -248,7 +298,7 @@ void DiskFaultsTest::startUpRefusesASharedTempFolder() {
     } else {
         QCOMPARE(mkdir(fixedPath, 0700), 0);
         if (taken != "other user") QCOMPARE(chmod(fixedPath, 0777), 0);
-        else if (chown(fixedPath, 65534, 65534) != 0)  // only root may give a file away
+        else if (chown(fixedPath, AnotherUser(), AnotherUser()) != 0)  // only root may give a file away
             QSKIP(qPrintable(QStringLiteral("cannot give a folder to another user here: ") + qt_error_string(errno)));
     }
 
@@ -296,6 +346,34 @@ void DiskFaultsTest::noTempFolderFailsEachCopy() {
     QCOMPARE(BoxesOf(boxes), (QStringList{kCopyFailedBox, QStringLiteral("p 初始化数据出错！"),
                                           QStringLiteral("p 初始化数据失败")}));
     QVERIFY(QDir(cwd.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+// Another instance of the same user rewrites every copy with other bytes and
+// removes it again, over and over, in the same temp folder. Each instance
+// keeps to the lock around its copies, so a person's whole tour shows what
+// it shows with the folder to itself, and no box.
+void DiskFaultsTest::secondInstanceOnTheSameFolderLosesNothing() {
+    QList<QStringList> expected;
+    {
+        QTemporaryDir alone;
+        Session s(alone.path());
+        expected = TakeTour(s);
+        QCOMPARE(BoxesOf(s.boxes), QStringList());
+    }
+
+    QTemporaryDir shared;
+    Session s(shared.path());
+    QProcess rival;
+    rival.start(QStringLiteral(TQ_TEMP_COPY_RIVAL), QStringList{s.temp} + CopyNames());
+    QVERIFY(rival.waitForReadyRead(10000));
+    const QList<QStringList> shown = TakeTour(s);
+    QCOMPARE(rival.state(), QProcess::Running);
+    rival.kill();
+    rival.waitForFinished();
+
+    QCOMPARE(BoxesOf(s.boxes), QStringList());
+    QCOMPARE(shown.size(), expected.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) QCOMPARE(shown[i], expected[i]);
 }
 
 TQ_TEST_MAIN(DiskFaultsTest)

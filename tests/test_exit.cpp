@@ -1,15 +1,23 @@
 // Exit while both start-up workers are inside a request that never ends: a
 // real process of the program's window ends at once, with code 0, no crash.
-// The test runs this executable again as that process.
+// A temp folder made for that run alone goes with it, unless the run ended by
+// handing over to the updater, which reads its files there. The test runs
+// this executable again as that process.
 #include "http_test_server.h"
 #include "main.h"
+#include "main_online.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTimer>
 
 #include <atomic>
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,22 +27,32 @@ const char* const kChildTemp = "TQ_EXIT_TEST_TEMP";
 constexpr int kQuitAfterMs = 500;
 
 // The child: the program's entry, with the window against the stalling
-// server, left by the menu item or by closing the window.
+// server, left by the menu item, by closing the window or by the hand-over to
+// the updater (which starts nothing here). Without a temp folder of the
+// test's own it finds its folder below $TMPDIR, as the program does.
 int RunChild(int argc, char** argv) {
     QApplication app(argc, argv);
     InitApplication(app);
-    AppSettings settings = TestSettings(qEnvironmentVariable(kChildTemp));
+    const QString temp = qEnvironmentVariable(kChildTemp);
+    AppSettings settings = TestSettings(temp);
+    if (temp.isEmpty()) settings.tempDir.clear();
     settings.serverUrl = qEnvironmentVariable(kChildServer);
     settings.counterUrl = settings.serverUrl + "count.php?ff=";
+    SetBoxPresenter([](const BoxRequest&) {});
     TForm_Main window(settings);
+    window.Online->StartProgram = [](const QString&, QString*) { return true; };
     window.show();
-    const bool byMenu = qEnvironmentVariable(kChildWay) == "menu";
-    QTimer::singleShot(kQuitAfterMs, &window, [&window, byMenu] {
-        if (byMenu) window.X1->trigger();
-        else window.close();
+    const QString way = qEnvironmentVariable(kChildWay);
+    QTimer::singleShot(kQuitAfterMs, &window, [&window, way] {
+        if (way == "menu") window.X1->trigger();
+        else if (way == "close") window.close();
+        else window.Online->StartUpdater();
     });
     EndProgram(app.exec());
 }
+
+// A user other than the one running the test.
+uid_t AnotherUser() { return getuid() == 65534 ? 0 : 65534; }
 
 }  // namespace
 
@@ -43,7 +61,19 @@ class ExitTest : public QObject {
 private slots:
     void exitDoesNotWaitForWorkers_data();
     void exitDoesNotWaitForWorkers();
+    void freshTempFolderGoesAtExit_data();
+    void freshTempFolderGoesAtExit();
+
+private:
+    // Runs the child until it has ended; false when it did not end in time.
+    static bool RunToTheEnd(QProcess& child, const QProcessEnvironment& env);
 };
+
+bool ExitTest::RunToTheEnd(QProcess& child, const QProcessEnvironment& env) {
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    return child.waitForFinished(10000);
+}
 
 void ExitTest::exitDoesNotWaitForWorkers_data() {
     QTest::addColumn<QString>("way");
@@ -68,11 +98,9 @@ void ExitTest::exitDoesNotWaitForWorkers() {
     env.insert(kChildWay, way);
     env.insert(kChildServer, server.Url("/"));
     env.insert(kChildTemp, temp.path());
-    child.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
-    child.start(QCoreApplication::applicationFilePath(), {});
-    QVERIFY(child.waitForFinished(10000));
+    QVERIFY(RunToTheEnd(child, env));
     const qint64 elapsed = clock.elapsed();
     const QByteArray errors = child.readAllStandardError();
 
@@ -81,6 +109,61 @@ void ExitTest::exitDoesNotWaitForWorkers() {
     QCOMPARE(child.exitCode(), 0);
     QVERIFY2(elapsed < kQuitAfterMs + Slack(3000), qPrintable(QString::number(elapsed)));
     QVERIFY2(!errors.contains("QThread"), errors.constData());
+}
+
+void ExitTest::freshTempFolderGoesAtExit_data() {
+    QTest::addColumn<QString>("taken");  // how the run's own folder below $TMPDIR is taken, if it is
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("kept");  // a file the run's folder still holds afterwards; none: it is gone
+    QTest::newRow("open to others, 退出(&X)") << "open" << "menu" << QString();
+    QTest::newRow("open to others, closing the main window") << "open" << "close" << QString();
+    QTest::newRow("a symbolic link, 退出(&X)") << "link" << "menu" << QString();
+    QTest::newRow("another user's, 退出(&X)") << "other user" << "menu" << QString();
+    QTest::newRow("open to others, the hand-over to the updater") << "open" << "hand-over" << QStringLiteral("自动更新.exe");
+    QTest::newRow("not taken: the run's own folder, 退出(&X)") << "" << "menu" << "tq_tools_lianzhao_video.ini";
+}
+
+// A start whose own folder is taken makes a fresh one. It goes as the run
+// ends, with all the run left there, except where the updater is to read it.
+void ExitTest::freshTempFolderGoesAtExit() {
+    QFETCH(QString, taken);
+    QFETCH(QString, way);
+    QFETCH(QString, kept);
+    QTemporaryDir root, elsewhere;
+    const QString own = QStringLiteral("tq_toolbox-%1").arg(getuid());
+    const QByteArray ownPath = QFile::encodeName(root.filePath(own));
+    if (taken == "link") {
+        QVERIFY(QFile::link(elsewhere.path(), root.filePath(own)));
+    } else if (!taken.isEmpty()) {
+        QCOMPARE(mkdir(ownPath, 0700), 0);
+        if (taken == "open") QCOMPARE(chmod(ownPath, 0777), 0);
+        else if (chown(ownPath, AnotherUser(), AnotherUser()) != 0)  // only root may give a file away
+            QSKIP(qPrintable(QStringLiteral("cannot give a folder to another user here: ") + qt_error_string(errno)));
+    }
+    TestHttpServer server;
+    const auto stall = [&](const httplib::Request&, httplib::Response&) { server.Stall(); };
+    server.server().Get("/tq_ver.ini", stall);
+    server.server().Get("/count.php", stall);
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChildWay, way);
+    env.insert(kChildServer, server.Url("/"));
+    env.insert(kChildTemp, QString());
+    env.insert("TMPDIR", root.path());
+    QVERIFY(RunToTheEnd(child, env));
+    QCOMPARE(child.exitCode(), 0);
+
+    // The taken folder, or the run's own, stays as it was.
+    QStringList left = QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QVERIFY2(left.removeOne(own), qPrintable(left.join(' ')));
+    if (kept.isEmpty()) {
+        QCOMPARE(left, QStringList());
+        return;
+    }
+    if (!taken.isEmpty()) QCOMPARE(left.size(), 1);
+    const QString folder = root.filePath(taken.isEmpty() ? own : left.first());
+    QVERIFY2(QFile::exists(folder + '/' + kept), qPrintable(folder));
 }
 
 int main(int argc, char** argv) {

@@ -68,6 +68,8 @@ private slots:
     void hostileReplies_data();
     void hostileReplies();
     void redirectLoopIsOneRequest();
+    void totalTimeoutEndsATrickle_data();
+    void totalTimeoutEndsATrickle();
     void serverOutlastsSignals();
 };
 
@@ -157,6 +159,42 @@ void HostileHttpTest::redirectLoopIsOneRequest() {
     QCOMPARE(http.LastError(), Error::BadStatus);
     QCOMPARE(http.LastStatus(), 302L);
     QCOMPARE(server.Connections(), 1);
+}
+
+void HostileHttpTest::totalTimeoutEndsATrickle_data() {
+    QTest::addColumn<RawReply>("reply");
+    QTest::addColumn<bool>("ok");
+    const QByteArray ok200 = "HTTP/1.1 200 OK\r\n";
+    // Each header line, or each body byte, comes well inside the read time-out
+    // and starts it anew.
+    QTest::newRow("a header line every 200 ms")
+        << RawReply{ok200, QByteArray("X-Pad: 1\r\n").repeated(10), 20, RawReply::End::Close} << false;
+    QTest::newRow("a body, a byte every 50 ms")
+        << RawReply{ok200 + "Content-Length: 100\r\n\r\n", QByteArray(100, 'b'), 50, RawReply::End::Close} << false;
+    QTest::newRow("a body that ends in time")
+        << RawReply{ok200 + "Content-Length: 5\r\n\r\n", "bbbbb", 50, RawReply::End::Close} << true;
+}
+
+// However steadily bytes come, a request with a total time-out ends by it.
+void HostileHttpTest::totalTimeoutEndsATrickle() {
+    QFETCH(RawReply, reply);
+    QFETCH(bool, ok);
+    constexpr int kTotalTimeoutMs = 1000;
+    RawTestServer server([reply](const QByteArray&) { return reply; });
+    HttpClient http;
+    http.SetReadTimeout(kReadTimeoutMs);
+    http.SetTotalTimeout(kTotalTimeoutMs);
+    QByteArray body;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(http.Get(server.Url("/tq_ver.ini"), body), ok);
+    const qint64 elapsed = clock.elapsed();
+    if (ok) {
+        QCOMPARE(body, QByteArray("bbbbb"));
+        return;
+    }
+    QCOMPARE(http.LastError(), Error::TimedOut);
+    QVERIFY2(elapsed >= kTotalTimeoutMs && elapsed < kTotalTimeoutMs + Slack(300), qPrintable(QString::number(elapsed)));
 }
 
 // One server may serve a whole fuzzing run, where libFuzzer's alarm can land

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -53,6 +54,7 @@ private slots:
     void hostileCountReplies_data();
     void hostileCountReplies();
     void bothStallingEndAfterTheirTimeOuts();
+    void tricklingFirstAttemptsEndInBoundedTime();
 
 private:
     void StartWindow();
@@ -64,6 +66,9 @@ private:
     RawTestServer* server_ = nullptr;
     RawReply versionReply_;
     RawReply countReply_;
+    // The reply to a service's first request, where it differs from the later ones.
+    std::optional<RawReply> firstVersionReply_;
+    std::optional<RawReply> firstCountReply_;
     std::atomic<int> versionHits_ = 0;
     std::atomic<int> countHits_ = 0;
     BoxRecorder* boxes_ = nullptr;
@@ -79,9 +84,14 @@ void HostileStartupTest::init() {
     countHits_ = 0;
     versionReply_ = Plain("");
     countReply_ = Plain("1");
-    server_ = new RawTestServer([this](const QByteArray& target) {
-        if (target == "/tq_ver.ini") return ++versionHits_, versionReply_;
-        return ++countHits_, countReply_;
+    firstVersionReply_.reset();
+    firstCountReply_.reset();
+    const auto choose = [](std::atomic<int>& hits, const std::optional<RawReply>& first, const RawReply& later) {
+        return ++hits == 1 && first ? *first : later;
+    };
+    server_ = new RawTestServer([this, choose](const QByteArray& target) {
+        if (target == "/tq_ver.ini") return choose(versionHits_, firstVersionReply_, versionReply_);
+        return choose(countHits_, firstCountReply_, countReply_);
     });
 }
 
@@ -223,6 +233,29 @@ void HostileStartupTest::bothStallingEndAfterTheirTimeOuts() {
     QCOMPARE(countHits_.load(), 2);
     QVERIFY(NewsTimer(*window_->Online)->isActive());
     QVERIFY(!QFile::exists(temp_->filePath("app/tqver.ini")));
+}
+
+// A header line every 3 s starts each read time-out anew, so only the bound
+// of 10 s on a whole attempt ends the first attempt of each check, as a
+// failed one; the second attempt then reads what the server gives.
+void HostileStartupTest::tricklingFirstAttemptsEndInBoundedTime() {
+    constexpr qint64 kAttemptMs = 2 * 5000;
+    const RawReply trickle{"HTTP/1.1 200 OK\r\n", QByteArray("X-Pad: 1\r\n").repeated(20), 300, RawReply::End::Close};
+    firstVersionReply_ = trickle;
+    versionReply_ = Plain(kNewerIni);
+    firstCountReply_ = trickle;
+    countReply_ = Plain("1234");
+    QElapsedTimer clock;
+    clock.start();
+    StartWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(Panel(0), kVersion + kNewer, kAttemptMs + Slack(5000));
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed >= kAttemptMs && elapsed < kAttemptMs + Slack(2000), qPrintable(QString::number(elapsed)));
+    WaitForWorkers();
+    QCOMPARE(Panel(2), kCount + "1234");
+    QCOMPARE(versionHits_.load(), 2);
+    QCOMPARE(countHits_.load(), 2);
+    QCOMPARE(UpdateLinks(), 2);
 }
 
 TQ_TEST_MAIN(HostileStartupTest)

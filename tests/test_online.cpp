@@ -95,6 +95,7 @@ private slots:
     void versionCheckOutcomes();
     void unreachableServerEndsWithTheVersionAlone();
     void checkingTextWhileEachAttemptRuns();
+    void windowDestroyedWhileItsChecksRun();
     void usageCount_data();
     void usageCount();
     void downloadLinks_data();
@@ -268,6 +269,26 @@ void OnlineTest::checkingTextWhileEachAttemptRuns() {
     WaitForWorkers();
     QCOMPARE(Links(kManual).size(), 1);
     QCOMPARE(version_.Hits(), 2);
+}
+
+// The main window goes while both checks wait inside their requests. Once
+// the replies come, each worker runs on to its end, hands nothing to the
+// window that has gone, and frees itself.
+void OnlineTest::windowDestroyedWhileItsChecksRun() {
+    version_.Set({{200, VersionIni("ver=1.1\r\nupdatetime=today\r\n")}}, true);
+    count_.Set({{200, "1234"}}, true);
+    StartWindow();
+    QTRY_COMPARE(version_.Hits(), 1);
+    QTRY_COMPARE(count_.Hits(), 1);
+    const QPointer<TThread_GetNew> check = window_->Online->GetNewThread;
+    const QPointer<TThread_GetCount> count = window_->Online->GetCountThread;
+    QVERIFY(check && count);
+    QVERIFY(check->isRunning() && count->isRunning());
+    delete window_;
+    window_ = nullptr;
+    server_->Open();
+    QTRY_VERIFY_WITH_TIMEOUT(!check && !count, kWorkerWaitMs);
+    QVERIFY(boxes_->boxes.isEmpty());
 }
 
 void OnlineTest::usageCount_data() {

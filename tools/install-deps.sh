@@ -33,3 +33,9 @@ if [ -n "$missing" ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
 fi
+
+# The unprivileged user that CI runs the suite as a second time
+# (tools/test-as-user.sh). Only root makes it; no other run needs it.
+if [ "$(id -u)" -eq 0 ] && ! id tq-tests >/dev/null 2>&1; then
+  useradd --create-home --shell /usr/sbin/nologin tq-tests
+fi

@@ -7,6 +7,74 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kLockFileName[] = "tq_toolbox.lock";
+// Another instance holds the lock for one copy's write, reads and removal:
+// milliseconds. Only one that stopped while holding it makes a copy wait this long.
+constexpr auto kLongestLockWait = std::chrono::seconds(3);
+constexpr auto kLockRetry = std::chrono::milliseconds(1);
+
+struct HeldLock {
+    QByteArray lockFile;
+    int fd;  // -1 where the lock could not be had; the copies then go on without it
+    int depth;
+};
+
+// The temp-copy locks this thread holds. Each thread opens the lock file on
+// its own, and flock keeps each opening apart from every other.
+thread_local std::vector<HeldLock> heldLocks;
+
+int TakeLock(const QByteArray& lockFile) {
+    const int fd = open(lockFile.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    const auto giveUp = std::chrono::steady_clock::now() + kLongestLockWait;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= giveUp) {
+            close(fd);
+            return -1;
+        }
+        std::this_thread::sleep_for(kLockRetry);
+    }
+    return fd;
+}
+
+std::vector<HeldLock>::iterator FindHeld(const QByteArray& lockFile) {
+    return std::find_if(heldLocks.begin(), heldLocks.end(),
+                        [&lockFile](const HeldLock& held) { return held.lockFile == lockFile; });
+}
+
+}  // namespace
+
+TempCopyLock::TempCopyLock(const QString& folder)
+    : lockFile_(QFile::encodeName(folder + QLatin1String(kLockFileName))) {
+    const auto held = FindHeld(lockFile_);
+    if (held != heldLocks.end()) ++held->depth;
+    else heldLocks.push_back({lockFile_, TakeLock(lockFile_), 1});
+}
+
+TempCopyLock::~TempCopyLock() {
+    const auto held = FindHeld(lockFile_);
+    if (--held->depth > 0) return;
+    if (held->fd >= 0) close(held->fd);  // which lets the lock go
+    heldLocks.erase(held);
+}
+
+void RemoveTempCopy(const QString& path) {
+    const TempCopyLock lock(folders::FolderOf(path));
+    QFile::remove(path);
+}
+
 bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QString& path,
                       QString* writeError) {
     const auto bytes = resources::Find(kind, name);
@@ -14,9 +82,12 @@ bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QStr
 }
 
 TableCopy::TableCopy(const QByteArray& name, const QString& path)
-    : path_(path), made_(ExtractResToFile(name, "ini", path)), ini_(folders::LocalPath(path)) {}
+    : path_(path),
+      lock_(folders::FolderOf(path)),
+      made_(ExtractResToFile(name, "ini", path)),
+      ini_(folders::LocalPath(path)) {}
 
-void TableCopy::Remove() const { QFile::remove(path_); }
+void TableCopy::Remove() const { RemoveTempCopy(path_); }
 
 TableContents ReadTableContents(const ProfileFile& table) {
     TableContents contents;

@@ -17,11 +17,38 @@
 bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QString& path,
                       QString* writeError = nullptr);
 
+// While it lives, this thread holds the lock that every instance of the
+// program run by this user takes around the write, the reads and the removal
+// of a temp copy in folder (which ends in "/"). The copies have fixed names,
+// so a second instance must not rewrite or remove one between another's write
+// and its last read. It is an advisory lock (flock) on the folder's file
+// "tq_toolbox.lock", which stays there. The thread that holds it may take it
+// again (a handler that runs another copy inside its own); another thread of
+// the process waits as another instance does. Where the lock file cannot be
+// opened, or the lock is not had within a few seconds (an instance stopped
+// while it held it), the copy goes on without it rather than hang. Hold it
+// only for the copy's own work, never while a box waits for the user.
+class TempCopyLock {
+public:
+    explicit TempCopyLock(const QString& folder);
+    ~TempCopyLock();
+    TempCopyLock(const TempCopyLock&) = delete;
+    TempCopyLock& operator=(const TempCopyLock&) = delete;
+
+private:
+    QByteArray lockFile_;
+};
+
+// Removes a temp copy under the lock of its folder.
+void RemoveTempCopy(const QString& path);
+
 // A content table (an "ini" resource) copied to its fixed file in the temp
-// folder and read there with the INI reads. A reader that goes on when the
-// copy was not made reads whatever the path holds: nothing, which reads as
-// empty, or a copy left there earlier. The copy stays until Remove(), so the
-// readers whose copy stays after use simply never call it.
+// folder and read there with the INI reads, under the temp-copy lock for as
+// long as it lives. A reader that goes on when the copy was not made reads
+// whatever the path holds: nothing, which reads as empty, or a copy left there
+// earlier. The copy stays until Remove(), so the readers whose copy stays
+// after use simply never call it; one that removes it only later, after its
+// lock has gone, calls RemoveTempCopy.
 class TableCopy {
 public:
     TableCopy(const QByteArray& name, const QString& path);
@@ -33,9 +60,20 @@ public:
 
 private:
     QString path_;
+    TempCopyLock lock_;
     bool made_;
     ProfileFile ini_;
 };
+
+// Copies the table to path and, when the copy was made, hands it to read
+// while the copy's lock is held. The lock is gone on return, so that the
+// caller may then show its box. Returns whether the copy was made.
+template <typename Read>
+bool ReadTableCopy(const QByteArray& name, const QString& path, Read read) {
+    const TableCopy table(name, path);
+    if (table.Made()) read(table);
+    return table.Made();
+}
 
 // A table read whole: its sections, and per section its keys and their
 // values, all GBK and in file order.

@@ -34,12 +34,11 @@ TForm_Card::~TForm_Card() {
 
 void TForm_Card::FormCreate() {
     const QString path = host_.State().TempDir + kTableCopyName;
-    const TableCopy table("card", path);
-    if (!table.Made()) {
+    // The copy is locked while it is read, not while the first picture loads.
+    if (!ReadTableCopy("card", path, [this](const TableCopy& table) { ReadCardTable(table.Ini()); })) {
         ShowPlainMessage(QStringLiteral("初始化数据出错！"));
         return;
     }
-    ReadCardTable(table.Ini());
     {
         const QSignalBlocker blocker(Combo_Card_type);
         Combo_Card_type->clear();
@@ -48,7 +47,7 @@ void TForm_Card::FormCreate() {
     }
     // A picture that fails ends the creation here, and the table copy stays.
     if (!ShowCategory()) return;
-    table.Remove();
+    RemoveTempCopy(path);
 }
 
 void TForm_Card::ReadCardTable(const ProfileFile& table) {

@@ -1,12 +1,14 @@
 #include "res_picture.h"
 
 #include "content_access.h"
+#include "folders.h"
 #include "message_boxes.h"
 
 #include <QFile>
 #include <QImageReader>
 
 QImage LoadResPicture(const QByteArray& name, const QString& path, QString* error) {
+    const TempCopyLock lock(folders::FolderOf(path));
     QString writeError;
     if (!ExtractResToFile(name, "jpg", path, &writeError)) {
         *error = writeError.isEmpty()

@@ -5,7 +5,8 @@
 #include <QImage>
 #include <QString>
 
-// Copies the JPG resource name to path, decodes it and deletes the copy.
+// Copies the JPG resource name to path, decodes it and deletes the copy, all
+// under the temp-copy lock of path's folder, which is let go on return.
 // On failure gives a null image and sets error to the text for the default
 // error display; whatever the failed copy or decoding left at path stays.
 QImage LoadResPicture(const QByteArray& name, const QString& path, QString* error);

@@ -31,7 +31,8 @@ QString WithSlash(QString path) { return path.endsWith('/') ? path : path + '/';
 
 }  // namespace
 
-QString PrivateTempFolder() {
+QString PrivateTempFolder(bool* fresh) {
+    if (fresh) *fresh = false;
     const QString root = TempRoot();
     const QString fixed = root + QStringLiteral("/tq_toolbox-%1").arg(getuid());
     mkdir(QFile::encodeName(fixed).constData(), 0700);  // fails harmlessly when it exists
@@ -39,6 +40,7 @@ QString PrivateTempFolder() {
 
     QByteArray pattern = QFile::encodeName(root + QStringLiteral("/tq_toolbox-XXXXXX"));
     if (mkdtemp(pattern.data()) == nullptr) return QString::fromLatin1(kNoTempFolder);
+    if (fresh) *fresh = true;
     return WithSlash(QFile::decodeName(pattern));
 }
 

@@ -10,8 +10,9 @@ namespace folders {
 // The per-user private temp folder: $TMPDIR (or /tmp) + "/tq_toolbox-<uid>",
 // created with mode 0700. It is used only when it is a real directory owned by
 // this user with no access for others; otherwise a fresh mkdtemp folder is
-// made. When not even that can be made, it is kNoTempFolder.
-QString PrivateTempFolder();
+// made, which is this run's alone (fresh, when given, says which): the run
+// removes it as it ends. When not even that can be made, it is kNoTempFolder.
+QString PrivateTempFolder(bool* fresh = nullptr);
 
 // The temp folder when no private one can be made: an absolute path below a
 // device, where no file can ever be created, so that each temp copy fails as

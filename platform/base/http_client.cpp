@@ -136,7 +136,8 @@ bool HttpClient::Get(const QString& url, QByteArray& body) {
     status_ = 0;
     stage_ = Stage::StatusLine;
     brokenStatusLine_ = false;
-    lastData_ = Clock::now();
+    started_ = Clock::now();
+    lastData_ = started_;
 
     EasyHandle curl(curl_easy_init());
     const MultiHandle multi(curl_multi_init());
@@ -241,6 +242,7 @@ bool HttpClient::KeepGoing() {
     }
     if (cut_ || (stop_ && stop_->load())) return Fail(Error::Aborted);
     if (readTimeout_.count() > 0 && now - lastData_ >= readTimeout_) return Fail(Error::TimedOut);
+    if (totalTimeout_.count() > 0 && now - started_ >= totalTimeout_) return Fail(Error::TimedOut);
     return true;
 }
 

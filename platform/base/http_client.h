@@ -35,6 +35,9 @@ public:
     // The longest wait for the next byte, from the start of the request on;
     // 0 (the default) waits for ever.
     void SetReadTimeout(int milliseconds) { readTimeout_ = std::chrono::milliseconds(milliseconds); }
+    // The longest a whole request may take, however steadily its bytes come;
+    // past it the request fails as timed out. 0 (the default) sets no limit.
+    void SetTotalTimeout(int milliseconds) { totalTimeout_ = std::chrono::milliseconds(milliseconds); }
     // A flag that another thread may set to cut the transfer; it is read
     // several times a second, also while nothing arrives.
     void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
@@ -85,6 +88,7 @@ private:
     bool IsAccepted(long status) const { return okOnly_ ? status == 200 : status >= 200 && status <= 299; }
 
     std::chrono::milliseconds readTimeout_{0};
+    std::chrono::milliseconds totalTimeout_{0};
     const std::atomic<bool>* stop_ = nullptr;
     qint64 maxBody_ = qint64(1) << 20;
     bool reserveAnnounced_ = false;
@@ -99,6 +103,7 @@ private:
     QByteArray* body_ = nullptr;
     qint64 announced_ = 0;
     qint64 reported_ = 0;  // the body length the last progress event gave
+    std::chrono::steady_clock::time_point started_;
     std::chrono::steady_clock::time_point lastData_;
     std::chrono::steady_clock::time_point firstUnreported_;  // arrival of the oldest byte not yet reported
     enum class Stage { StatusLine, Headers, Body };
