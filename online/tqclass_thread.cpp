@@ -15,26 +15,11 @@
 
 namespace {
 
-constexpr int kReadTimeoutMs = 5000;
-// Every byte starts the read time-out anew, so a server that trickles would
-// hold an attempt for ever; no attempt takes longer than this in all.
-constexpr int kAttemptTimeoutMs = 2 * kReadTimeoutMs;
-// The version INIs and the count are a few lines.
-constexpr qint64 kMaxReplyBytes = qint64(1) << 20;
 constexpr int kMaxTries = 2;
 constexpr quint32 kCounterRandomBound = 9999999;
 const QString kCopyName = QStringLiteral("tqver.ini");
 
 }  // namespace
-
-bool FetchBody(const QString& url, QByteArray& body) {
-    HttpClient http;
-    http.SetReadTimeout(kReadTimeoutMs);
-    http.SetTotalTimeout(kAttemptTimeoutMs);
-    http.SetMaxBodySize(kMaxReplyBytes);
-    return http.Get(url, body);
-}
-
 
 TThread_GetNew::TThread_GetNew(MainOnline* online)
     : online_(online),

@@ -14,11 +14,6 @@
 
 class MainOnline;
 
-// One request as the version checks make it: a client of its own with a read
-// time-out of 5000 ms, 10 s for the whole request and a body of 1 MiB at
-// most, freed after the GET.
-bool FetchBody(const QString& url, QByteArray& body);
-
 class TThread_GetNew : public WorkerThread {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 // once it has been round once.
 //     temp_copy_rival <folder ending in "/"> <copy name>...
 #include "content_access.h"
+#include "file_write.h"
 
 #include <QFile>
 #include <QStringList>

@@ -263,3 +263,22 @@ bool HttpClient::Fail(Error error) {
     if (error_ == Error::None) error_ = error;
     return false;
 }
+
+namespace {
+
+constexpr int kShortReadTimeoutMs = 5000;
+// Every byte starts the read time-out anew, so a server that trickles would
+// hold a request for ever; none takes longer than this in all.
+constexpr int kShortRequestTimeoutMs = 2 * kShortReadTimeoutMs;
+// The version INIs and the count are a few lines.
+constexpr qint64 kShortReplyBytes = qint64(1) << 20;
+
+}  // namespace
+
+bool FetchBody(const QString& url, QByteArray& body) {
+    HttpClient http;
+    http.SetReadTimeout(kShortReadTimeoutMs);
+    http.SetTotalTimeout(kShortRequestTimeoutMs);
+    http.SetMaxBodySize(kShortReplyBytes);
+    return http.Get(url, body);
+}

@@ -113,3 +113,8 @@ private:
     Error error_ = Error::None;
     long status_ = 0;
 };
+
+// One short request as the version checks and the usage count make it: a
+// client of its own with a read time-out of 5000 ms, 10 s for the whole
+// request and a body of 1 MiB at most, freed after the GET.
+bool FetchBody(const QString& url, QByteArray& body);
