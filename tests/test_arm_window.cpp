@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QScreen>
 #include <QSet>
 
 namespace {
@@ -41,21 +40,11 @@ SetIndex SetOfHeight(const TForm_Arm& window, int height) {
     return {};
 }
 
-// Chooses as the user does: each selector raises the event a person raises.
-void ChooseType(TForm_Arm& window, int i) {
-    window.Combo_Arm_type->setCurrentIndex(i);
-    emit window.Combo_Arm_type->activated(i);
-}
-
-void ChooseLevel(TForm_Arm& window, int j) {
-    window.Combo_Arm_Level->setCurrentIndex(j);
-    emit window.Combo_Arm_Level->activated(j);
-}
-
+// Chooses a set as the user does: type, level, then the set in the list.
 void Choose(TForm_Arm& window, const SetIndex& at) {
-    ChooseType(window, at.type);
-    ChooseLevel(window, at.level);
-    window.ListBox_Arm->setCurrentRow(at.set);
+    Pick(window.Combo_Arm_type, at.type);
+    Pick(window.Combo_Arm_Level, at.level);
+    Pick(window.ListBox_Arm, at.set);
 }
 
 QImage ShownPicture(const TForm_Arm& window) { return window.Image_Arm->pixmap().toImage(); }
@@ -158,29 +147,6 @@ private slots:
         QVERIFY(!QFile::exists(TempFile("tq_tools_arm.jpg")));
     }
 
-    void placedOverTheMainWindowAtFirstShowing_data() {
-        QTest::addColumn<QPoint>("mainAt");
-        QTest::addColumn<bool>("centredVertically");
-        QTest::newRow("room above and below") << QPoint(90, 120) << true;
-        // Taller than the main window: its title bar stays on the screen.
-        QTest::newRow("main window at the top") << QPoint(60, 0) << false;
-    }
-
-    void placedOverTheMainWindowAtFirstShowing() {
-        QFETCH(QPoint, mainAt);
-        QFETCH(bool, centredVertically);
-        TForm_Main main(TestSettings(tmp_.path()));
-        main.move(mainAt);
-        main.show();
-        const QPoint mainCentre = main.frameGeometry().center();
-        const QRect window = OpenFromTab(main).frameGeometry();
-        QVERIFY2(qAbs(window.center().x() - mainCentre.x()) <= 1, qPrintable(QString::number(window.center().x())));
-        if (centredVertically)
-            QVERIFY(qAbs(window.center().y() - mainCentre.y()) <= 1);
-        else
-            QCOMPARE(window.top(), main.screen()->availableGeometry().top());
-    }
-
     void tabOrderPutsTheLevelAfterTheList() {
         TForm_Main main(TestSettings(tmp_.path()));
         TForm_Arm& window = OpenFromTab(main);
@@ -235,7 +201,7 @@ private slots:
         TForm_Main main(TestSettings(tmp_.path()));
         TForm_Arm& window = OpenFromTab(main);
         Choose(window, {2, 3, 4});
-        ChooseType(window, 3);
+        Pick(window.Combo_Arm_type, 3);
         QCOMPARE(window.Combo_Arm_Level->currentIndex(), 0);
         QCOMPARE(window.ListBox_Arm->currentRow(), 0);
         QCOMPARE(window.ListBox_Arm->count(), 6);
@@ -247,7 +213,7 @@ private slots:
         TForm_Main main(TestSettings(tmp_.path()));
         TForm_Arm& window = OpenFromTab(main);
         Choose(window, {4, 1, 5});
-        ChooseLevel(window, 2);
+        Pick(window.Combo_Arm_Level, 2);
         QCOMPARE(window.Combo_Arm_type->currentIndex(), 4);
         QCOMPARE(window.ListBox_Arm->currentRow(), 0);
         QCOMPARE(window.ListBox_Arm->count(), 8);
@@ -361,13 +327,13 @@ private slots:
             window.ArmNames[type].clear();
             window.ArmResNames[type].clear();
         } else {
-            ChooseType(window, type);
+            Pick(window.Combo_Arm_type, type);
             window.ArmNames[type][level].clear();
             window.ArmResNames[type][level].clear();
         }
         const QSize size = window.size();
-        if (level < 0) ChooseType(window, type);
-        else ChooseLevel(window, level);
+        if (level < 0) Pick(window.Combo_Arm_type, type);
+        else Pick(window.Combo_Arm_Level, level);
 
         QCOMPARE(window.Combo_Arm_Level->count(), level < 0 ? 0 : 4);
         QCOMPARE(window.ListBox_Arm->count(), 0);

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QSet>
 #include <memory>
 
@@ -35,21 +34,12 @@ struct Session {
     BoxRecorder recorder;
     std::unique_ptr<TForm_Main> main;
 
-    Session() : main(std::make_unique<TForm_Main>(TestSettings(tmp.path()))) { main->show(); }
+    Session() : main(StartWindow<TForm_Main>(tmp.path())) {}
 
     QString Temp(const char* name) const { return tmp.filePath(QString::fromLatin1(name)); }
     // The user chooses the tab "卡片查询".
     void OpenCardTab() const { main->PageControl1->setCurrentWidget(main->TabSheet_Card); }
 };
-
-// What the combo does when the user picks a category.
-void PickCategory(int index) {
-    Form_Card->Combo_Card_type->setCurrentIndex(index);
-    emit Form_Card->Combo_Card_type->activated(index);
-}
-
-// The list reports a row change, by mouse or keyboard, as the user's pick.
-void PickCard(int row) { Form_Card->ListBox_Card->setCurrentRow(row); }
 
 }  // namespace
 
@@ -57,8 +47,6 @@ class TestCardWindow : public QObject {
     Q_OBJECT
 private slots:
     void firstOpeningShowsTheFirstCardOfTheFirstCategory();
-    void placedOverTheMainWindowAtFirstShowing_data();
-    void placedOverTheMainWindowAtFirstShowing();
     void changeOfCategoryStartsAtItsFirstCard_data();
     void changeOfCategoryStartsAtItsFirstCard();
     void selectionsSetByCodeFireNothing();
@@ -102,30 +90,6 @@ void TestCardWindow::firstOpeningShowsTheFirstCardOfTheFirstCategory() {
     QVERIFY(s.recorder.boxes.isEmpty());
 }
 
-void TestCardWindow::placedOverTheMainWindowAtFirstShowing_data() {
-    QTest::addColumn<QPoint>("mainAt");
-    QTest::addColumn<bool>("centredVertically");
-    QTest::newRow("room above and below") << QPoint(90, 120) << true;
-    // The card window is taller than the main window: its title bar stays on the screen.
-    QTest::newRow("main window at the top") << QPoint(60, 0) << false;
-}
-
-void TestCardWindow::placedOverTheMainWindowAtFirstShowing() {
-    QFETCH(QPoint, mainAt);
-    QFETCH(bool, centredVertically);
-    Session s;
-    s.main->move(mainAt);
-    const QPoint mainCentre = s.main->frameGeometry().center();
-    s.OpenCardTab();
-
-    const QRect card = Form_Card->frameGeometry();
-    QVERIFY2(qAbs(card.center().x() - mainCentre.x()) <= 1, qPrintable(QString::number(card.center().x())));
-    if (centredVertically)
-        QVERIFY(qAbs(card.center().y() - mainCentre.y()) <= 1);
-    else
-        QCOMPARE(card.top(), s.main->screen()->availableGeometry().top());
-}
-
 void TestCardWindow::changeOfCategoryStartsAtItsFirstCard_data() {
     QTest::addColumn<int>("category");
     QTest::addColumn<int>("cards");
@@ -144,12 +108,12 @@ void TestCardWindow::changeOfCategoryStartsAtItsFirstCard() {
     Session s;
     s.OpenCardTab();
     // A card chosen further down, first in this category, then in another.
-    PickCategory(category);
-    PickCard(cards - 1);
-    PickCategory(category == 0 ? 1 : 0);
-    PickCard(1);
+    Pick(Form_Card->Combo_Card_type, category);
+    Pick(Form_Card->ListBox_Card, cards - 1);
+    Pick(Form_Card->Combo_Card_type, category == 0 ? 1 : 0);
+    Pick(Form_Card->ListBox_Card, 1);
 
-    PickCategory(category);
+    Pick(Form_Card->Combo_Card_type, category);
     QCOMPARE(Form_Card->ListBox_Card->count(), cards);
     QCOMPARE(Form_Card->ListBox_Card->currentRow(), 0);
     QCOMPARE(Form_Card->ListBox_Card->item(0)->text(), firstCard);
@@ -160,7 +124,7 @@ void TestCardWindow::changeOfCategoryStartsAtItsFirstCard() {
 void TestCardWindow::selectionsSetByCodeFireNothing() {
     Session s;
     s.OpenCardTab();
-    PickCard(5);
+    Pick(Form_Card->ListBox_Card, 5);
     const QImage shown = ShownPicture();
 
     Form_Card->Combo_Card_type->setCurrentIndex(2);
@@ -172,8 +136,8 @@ void TestCardWindow::selectionsSetByCodeFireNothing() {
 void TestCardWindow::closingShowsTheMainWindowAndReopeningKeepsEverything() {
     Session s;
     s.OpenCardTab();
-    PickCategory(2);
-    PickCard(3);
+    Pick(Form_Card->Combo_Card_type, 2);
+    Pick(Form_Card->ListBox_Card, 3);
     const QImage shown = ShownPicture();
     TForm_Card* const window = Form_Card;
 
@@ -203,9 +167,9 @@ void TestCardWindow::everyCardOfTheShippedTableShowsItsPicture() {
     QSet<QByteArray> names;
     QSet<QByteArray> pictures;
     for (int i = 0; i < Form_Card->CardTypes.size(); ++i) {
-        PickCategory(i);
+        Pick(Form_Card->Combo_Card_type, i);
         for (int j = 0; j < Form_Card->CardNames[i].size(); ++j) {
-            PickCard(j);
+            Pick(Form_Card->ListBox_Card, j);
             const QByteArray picture = Form_Card->CardResNames[i][j];
             QVERIFY2(QRegularExpression("^[a-z]+$").match(QString::fromLatin1(picture)).hasMatch(), picture);
             QCOMPARE(ShownPicture().size(), QSize(313, 411));
@@ -275,7 +239,7 @@ void TestCardWindow::pictureFailureKeepsThePreviousPicture() {
         QVERIFY(ExtractResToFile("default", "jpg", copy));
     }
 
-    PickCard(1);
+    Pick(Form_Card->ListBox_Card, 1);
     QCOMPARE(s.recorder.boxes.size(), 1);
     QCOMPARE(s.recorder.boxes[0].kind, BoxKind::Error);
     QCOMPARE(ShownPicture(), first);
@@ -315,7 +279,7 @@ void TestCardWindow::emptyTableOrCategoryShowsNothing() {
     } else {
         Form_Card->CardNames[4].clear();
         Form_Card->CardResNames[4].clear();
-        PickCategory(4);
+        Pick(Form_Card->Combo_Card_type, 4);
     }
 
     QCOMPARE(Form_Card->ListBox_Card->count(), 0);

@@ -11,6 +11,7 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -20,12 +21,6 @@
 namespace {
 
 QColor TextColor(QWidget* w) { return w->palette().color(QPalette::WindowText); }
-
-LinkLabel* StatusLink(TForm_Main& window, const QString& caption) {
-    for (auto* label : window.StatusBar1->findChildren<LinkLabel*>())
-        if (label->text() == caption) return label;
-    return nullptr;
-}
 
 void ClickLabel(QWidget* label) { QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2)); }
 
@@ -82,6 +77,8 @@ private slots:
     void wheelOverTheTabStripChangesNothing_data();
     void wheelOverTheTabStripChangesNothing();
     void unreadableProgramGivesEmptyDigest();
+    void pictureWindowsPlacedOverTheMainWindowAtFirstShowing_data();
+    void pictureWindowsPlacedOverTheMainWindowAtFirstShowing();
 
 private:
     QTemporaryDir* temp_ = nullptr;
@@ -187,8 +184,8 @@ void MainWindowTest::whatsNewWrapsAsDeclared() {
 }
 
 void MainWindowTest::statusBarCarriesTheSiteLinks() {
-    LinkLabel* site = StatusLink(*window_, "QuorvaneTelbrisk专区");
-    LinkLabel* forum = StatusLink(*window_, "论坛");
+    LinkLabel* site = StatusLinks(*window_, "QuorvaneTelbrisk专区").value(0);
+    LinkLabel* forum = StatusLinks(*window_, "论坛").value(0);
     QVERIFY(site && forum);
     QCOMPARE(site->pos(), QPoint(390, 4));
     QCOMPARE(forum->y(), 4);
@@ -205,7 +202,7 @@ void MainWindowTest::statusLinksDrawnUnderlinedInsideTheirPanel() {
     const QImage bar = w.StatusBar1->grab().toImage();
     const QRect panel1 = w.StatusBar1->PanelRect(1);
     for (const QString& caption : {QStringLiteral("QuorvaneTelbrisk专区"), QStringLiteral("论坛")}) {
-        LinkLabel* link = StatusLink(w, caption);
+        LinkLabel* link = StatusLinks(w, caption).value(0);
         QVERIFY(link);
         const QRect area = link->geometry().intersected(bar.rect());
         QVERIFY2(panel1.contains(link->geometry()), qPrintable(caption + " leaves panel 1"));
@@ -232,8 +229,8 @@ void MainWindowTest::statusTextsReadThroughAccessibility() {
 
 void MainWindowTest::linksHoverRedAndLeaveBlue() {
     TForm_Main& w = *window_;
-    for (QWidget* link : QList<QWidget*>{StatusLink(w, "QuorvaneTelbrisk专区"), StatusLink(w, "论坛"),
-                                         w.Lab_BugFeedBack}) {
+    for (QWidget* link : QList<QWidget*>{StatusLinks(w, "QuorvaneTelbrisk专区").value(0),
+                                         StatusLinks(w, "论坛").value(0), w.Lab_BugFeedBack}) {
         QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
         QCoreApplication::sendEvent(link, &enter);
         QCOMPARE(TextColor(link), QColor(255, 0, 0));
@@ -267,7 +264,7 @@ void MainWindowTest::eachLinkOpensItsAddress() {
     TForm_Main& w = *window_;
     UrlRecorder recorder;
     if (what.startsWith("status:")) {
-        ClickLabel(StatusLink(w, what.mid(7)));
+        ClickLabel(StatusLinks(w, what.mid(7)).value(0));
     } else if (auto* action = w.findChild<QAction*>(what)) {
         action->trigger();
     } else {
@@ -340,6 +337,47 @@ void MainWindowTest::unreadableProgramGivesEmptyDigest() {
     TForm_Main w(settings);
     QCOMPARE(w.Lab_Md5->text(), QString("d41d8cd98f00b204e9800998ecf8427e"));
     QCOMPARE(w.State().AppDir, temp_->filePath("missing/"));
+}
+
+void MainWindowTest::pictureWindowsPlacedOverTheMainWindowAtFirstShowing_data() {
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QPoint>("mainAt");
+    QTest::addColumn<bool>("centredVertically");
+    const struct {
+        const char* tab;
+        const char* title;
+    } windows[] = {{"卡片查询", "卡片查询"}, {"套装查询", "防具套装查询"}};
+    for (const auto& window : windows) {
+        const QString tab = QString::fromUtf8(window.tab), title = QString::fromUtf8(window.title);
+        QTest::addRow("%s, room above and below", window.title) << tab << title << QPoint(90, 120) << true;
+        // Both windows are taller than the main window: the title bar stays on the screen.
+        QTest::addRow("%s, main window at the top", window.title) << tab << title << QPoint(60, 0) << false;
+    }
+}
+
+void MainWindowTest::pictureWindowsPlacedOverTheMainWindowAtFirstShowing() {
+    QFETCH(QString, tab);
+    QFETCH(QString, title);
+    QFETCH(QPoint, mainAt);
+    QFETCH(bool, centredVertically);
+    TForm_Main& w = *window_;
+    w.move(mainAt);
+    const QPoint mainCentre = w.frameGeometry().center();
+    const QRect available = w.screen()->availableGeometry();
+    int index = 0;
+    while (index < w.PageControl1->count() && w.PageControl1->tabText(index) != tab) ++index;
+    w.PageControl1->setCurrentIndex(index);
+
+    const QList<QWidget*> shown = VisibleWindows();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0]->windowTitle(), title);
+    const QRect placed = shown[0]->frameGeometry();
+    QVERIFY2(qAbs(placed.center().x() - mainCentre.x()) <= 1, qPrintable(QString::number(placed.center().x())));
+    if (centredVertically)
+        QVERIFY(qAbs(placed.center().y() - mainCentre.y()) <= 1);
+    else
+        QCOMPARE(placed.top(), available.top());
 }
 
 TQ_TEST_MAIN(MainWindowTest)

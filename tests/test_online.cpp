@@ -112,7 +112,6 @@ private:
     void StartWindow(const QString& programFolder = {});
     void WaitForWorkers();
     QString Panel(int panel) const { return window_->StatusBar1->PanelText(panel); }
-    QList<LinkLabel*> Links(const QString& caption) const;
     void ServeNewer(const QByteArray& extraKeys);
 
     QTemporaryDir* temp_ = nullptr;
@@ -171,15 +170,7 @@ void OnlineTest::StartWindow(const QString& programFolder) {
 }
 
 void OnlineTest::WaitForWorkers() {
-    QTRY_VERIFY_WITH_TIMEOUT(WorkersDone(*window_),
-                             kWorkerWaitMs);
-}
-
-QList<LinkLabel*> OnlineTest::Links(const QString& caption) const {
-    QList<LinkLabel*> found;
-    for (auto* label : window_->StatusBar1->findChildren<LinkLabel*>())
-        if (label->text() == caption) found.append(label);
-    return found;
+    QVERIFY2(AwaitWorkers(*window_, kWorkerWaitMs), "start-up workers still running");
 }
 
 void OnlineTest::ServeNewer(const QByteArray& extraKeys) {
@@ -232,8 +223,8 @@ void OnlineTest::versionCheckOutcomes() {
     QCOMPARE(version_.Hits(), requests);
     QCOMPARE(moved_.Hits(), 0);
     const bool newer = expected.contains(QStringLiteral("最新版:V"));
-    QCOMPARE(Links(kManual).size(), newer ? 1 : 0);
-    QCOMPARE(Links(kAutomatic).size(), newer ? 1 : 0);
+    QCOMPARE(StatusLinks(*window_, kManual).size(), newer ? 1 : 0);
+    QCOMPARE(StatusLinks(*window_, kAutomatic).size(), newer ? 1 : 0);
     QCOMPARE(window_->Online->NewsUrl(), newsUrl);
     QVERIFY(NewsTimer(*window_->Online)->isActive());
     QVERIFY(!QFile::exists(temp_->filePath("app/tqver.ini")));
@@ -245,7 +236,7 @@ void OnlineTest::unreachableServerEndsWithTheVersionAlone() {
     QSignalSpy fired(NewsTimer(*window_->Online), &QTimer::timeout);
     WaitForWorkers();
     QTRY_COMPARE(Panel(0), kVersion);
-    QVERIFY(Links(kManual).isEmpty() && Links(kAutomatic).isEmpty());
+    QVERIFY(StatusLinks(*window_, kManual).isEmpty() && StatusLinks(*window_, kAutomatic).isEmpty());
     QVERIFY(fired.wait(3000));
     QCOMPARE(fired.size(), 1);
     QVERIFY(!NewsTimer(*window_->Online)->isActive());
@@ -262,12 +253,12 @@ void OnlineTest::checkingTextWhileEachAttemptRuns() {
     server_->Open();
     QTRY_COMPARE(version_.Hits(), 2);
     QCOMPARE(Panel(0), kChecking);
-    QVERIFY(Links(kManual).isEmpty());
+    QVERIFY(StatusLinks(*window_, kManual).isEmpty());
     QVERIFY(!NewsTimer(*window_->Online)->isActive());
     server_->Open();
     QTRY_COMPARE(Panel(0), kVersion + QStringLiteral(" 最新版:V1.5 (today)"));
     WaitForWorkers();
-    QCOMPARE(Links(kManual).size(), 1);
+    QCOMPARE(StatusLinks(*window_, kManual).size(), 1);
     QCOMPARE(version_.Hits(), 2);
 }
 
@@ -346,8 +337,8 @@ void OnlineTest::downloadLinks() {
     ServeNewer(urlKey);
     StartWindow();
     WaitForWorkers();
-    const QList<LinkLabel*> manual = Links(kManual);
-    const QList<LinkLabel*> automatic = Links(kAutomatic);
+    const QList<LinkLabel*> manual = StatusLinks(*window_, kManual);
+    const QList<LinkLabel*> automatic = StatusLinks(*window_, kAutomatic);
     QCOMPARE(manual.size(), 1);
     QCOMPARE(automatic.size(), 1);
     QCOMPARE(manual[0]->pos(), QPoint(315, 4));
@@ -405,8 +396,8 @@ void OnlineTest::unwritableProgramFolderFallsBackToTheTempFolder() {
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QTRY_COMPARE(Panel(0), kVersion + QStringLiteral(" 最新版:V1.1 (2024-05-01)"));
     QCOMPARE(version_.Hits(), 1);
-    QCOMPARE(Links(kManual).size(), 1);
-    QCOMPARE(Links(kAutomatic).size(), 1);
+    QCOMPARE(StatusLinks(*window_, kManual).size(), 1);
+    QCOMPARE(StatusLinks(*window_, kAutomatic).size(), 1);
     QCOMPARE(window_->Online->NewsUrl(), news);
     QVERIFY(newsTimerStarted);
     QVERIFY(!QFile::exists(temp_->filePath("tmp/tqver.ini")));

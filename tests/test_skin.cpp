@@ -110,10 +110,10 @@ struct Session {
     UrlRecorder urls;
     std::unique_ptr<TForm_Main> main;
 
-    Session() : main(std::make_unique<TForm_Main>(TestSettings(tmp.path()))) { main->show(); }
+    Session() : main(StartWindow<TForm_Main>(tmp.path())) {}
     ~Session() {
         // The start-up workers free themselves once done.
-        if (!QTest::qWaitFor([&] { return WorkersDone(*main); }, 10000)) qWarning("start-up workers still running");
+        if (!AwaitWorkers(*main, 10000)) qWarning("start-up workers still running");
     }
 
     // "main", "card", "arm" or "update", on show.

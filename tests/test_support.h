@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QDesktopServices>
 #include <QList>
+#include <QListWidget>
 #include <QObject>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include <dlfcn.h>
@@ -22,6 +24,7 @@
 #include <link.h>
 
 #include "application.h"
+#include "link_label.h"
 #include "message_boxes.h"
 #include "runnable_program.h"
 #include "settings.h"
@@ -79,6 +82,14 @@ inline AppSettings TestSettings(const QString& tempDir) {
     return s;
 }
 
+// A main window of `tempDir` as a user starts it: test settings, shown.
+template <typename Window>
+std::unique_ptr<Window> StartWindow(const QString& tempDir) {
+    auto window = std::make_unique<Window>(TestSettings(tempDir));
+    window->show();
+    return window;
+}
+
 // Takes a folder away while it lives, so that whatever is read or written
 // there fails as in a folder never made; puts it back afterwards.
 class FolderAway {
@@ -100,6 +111,22 @@ template <typename Window>
 bool WorkersDone(const Window& window) {
     return (!window.Online->GetNewThread || window.Online->GetNewThread->isFinished()) &&
            (!window.Online->GetCountThread || window.Online->GetCountThread->isFinished());
+}
+
+// Waits until both start-up workers of a window have ended; false when they
+// are still running after `ms`.
+template <typename Window>
+bool AwaitWorkers(const Window& window, int ms) {
+    return QTest::qWaitFor([&] { return WorkersDone(window); }, ms);
+}
+
+// The links of a window's status bar that read `caption`, in the bar's order.
+template <typename Window>
+QList<LinkLabel*> StatusLinks(const Window& window, const QString& caption) {
+    QList<LinkLabel*> found;
+    for (LinkLabel* label : window.StatusBar1->template findChildren<LinkLabel*>())
+        if (label->text() == caption) found.append(label);
+    return found;
 }
 
 // The main window's news timer, found as the form finds it, by its name.
@@ -127,6 +154,10 @@ inline void PickText(QComboBox* combo, const QString& text) {
     QVERIFY2(index >= 0, qPrintable(text));
     Pick(combo, index);
 }
+
+// A user's pick in a list: the list reports the row change, by mouse or
+// keyboard, as the pick.
+inline void Pick(QListWidget* list, int row) { list->setCurrentRow(row); }
 
 // A small ELF program for this machine, `bytes` long, that passes the
 // whole-program check: the running program's file header made `type`, one

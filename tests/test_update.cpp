@@ -297,7 +297,7 @@ void UpdateTest::init() {
 
 void UpdateTest::cleanup() {
     if (main_) {
-        QTRY_VERIFY_WITH_TIMEOUT(WorkersDone(*main_), kWaitMs);
+        QVERIFY2(AwaitWorkers(*main_, kWaitMs), "start-up workers still running");
         if (Form_Update) {
             Form_Update->Timer1->stop();
             server_->Open();
@@ -347,11 +347,9 @@ TForm_Update* UpdateTest::OpenWindow() {
 }
 
 void UpdateTest::ClickAutoDownloadLink() {
-    LinkLabel* automatic = nullptr;
-    for (auto* label : main_->StatusBar1->findChildren<LinkLabel*>())
-        if (label->text() == QStringLiteral("自动下载")) automatic = label;
-    QVERIFY(automatic);
-    QTest::mouseClick(automatic, Qt::LeftButton, {}, QPoint(2, 2));
+    const QList<LinkLabel*> automatic = StatusLinks(*main_, QStringLiteral("自动下载"));
+    QVERIFY(!automatic.isEmpty());
+    QTest::mouseClick(automatic.last(), Qt::LeftButton, {}, QPoint(2, 2));
 }
 
 void UpdateTest::WaitForDownloadThread() {

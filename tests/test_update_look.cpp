@@ -92,7 +92,7 @@ private slots:
     }
 
     void cleanup() {
-        QTRY_VERIFY_WITH_TIMEOUT(WorkersDone(*main_), 10000);
+        QVERIFY2(AwaitWorkers(*main_, 10000), "start-up workers still running");
         main_.reset();
         QVERIFY(!Form_Update);
     }

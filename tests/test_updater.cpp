@@ -44,13 +44,13 @@ enum class NewFile { Program, Missing, Folder, Page, ForeignElf, Link, CutProgra
 
 struct Case {
     const char* name;
-    const char* ini;  // nullptr: no hand-off INI; "%T" stands for the target path in GBK
-    NewFile newFile;
-    Target target;
-    int heldFor;          // attempts refused on the target, as while its program runs
-    bool replaced;        // the outcome: replaced (and started, unless killed), or everything kept
-    int attempts;         // replace attempts the updater makes
-    mode_t replacedMode;  // expected permission bits of the replaced program; 0: not checked
+    const char* ini = kHandOff;  // nullptr: no hand-off INI; "%T" stands for the target path in GBK
+    NewFile newFile = NewFile::Program;
+    Target target = Target::OldProgram;
+    int heldFor = 0;          // attempts refused on the target, as while its program runs
+    bool replaced = false;    // the outcome: replaced (and started, unless killed), or everything kept
+    int attempts = 0;         // replace attempts the updater makes
+    mode_t replacedMode = 0;  // expected permission bits of the replaced program; 0: not checked
     const char* targetName = "tq_toolbox";
     bool ownOnTmpfs = false;
     mode_t oldMode = 0750;  // the old program's permission bits
@@ -61,76 +61,47 @@ struct Case {
 };
 
 // Killed at each step, the updater leaves a whole, runnable program at the
-// target: the old one until the rename, the new one from then on.
-Case Killed(const char* name, const char* killAt, bool replaced, int attempts) {
-    Case scenario{name, kHandOff, NewFile::Program, Target::OldProgram, 0, replaced, attempts, 0};
-    scenario.killAt = killAt;
-    return scenario;
-}
-
-// A hand-off that was taken but could not replace the program: the old one
-// stays and is started again.
-Case NotReplaced(const char* name, int heldFor, int attempts, bool targetOnSmallDisk) {
-    Case scenario{name, kHandOff, NewFile::Program, Target::OldProgram, heldFor, false, attempts, 0};
-    scenario.restarted = true;
-    scenario.targetOnSmallDisk = targetOnSmallDisk;
-    return scenario;
-}
-
-Case TwoUpdaters() {
-    Case scenario{"two updaters on one hand-off", kHandOff, NewFile::Program, Target::OldProgram, 0, true, 1, 0750};
-    scenario.updaters = 2;
-    return scenario;
-}
-
+// target: the old one until the rename, the new one from then on. A hand-off
+// that was taken but could not replace the program keeps the old one and
+// starts it again.
 const Case kCases[] = {
-    Killed("killed before staging", "mkostemp before", false, 0),
-    Killed("killed with the copy staged, not flushed", "copy_file_range after", false, 0),
-    Killed("killed before the replacing rename", "rename before", false, 1),
-    Killed("killed right after the rename", "rename after", true, 1),
-    Killed("killed before the new-version file is removed", "unlink before", true, 1),
-    Killed("killed before the start", "posix_spawn before", true, 1),
-    {"no hand-off INI", nullptr, NewFile::Program, Target::OldProgram, 0, false, 0, 0},
-    {"FileName missing", "[update]\r\nTargetName=%T\r\n", NewFile::Program, Target::OldProgram, 0,
-     false, 0, 0},
-    {"FileName empty", "[update]\r\nFileName=\r\nTargetName=%T\r\n", NewFile::Program,
-     Target::OldProgram, 0, false, 0, 0},
-    {"new-version file missing", kHandOff, NewFile::Missing, Target::OldProgram, 0, false, 0, 0},
-    {"new-version file cannot be copied", kHandOff, NewFile::Folder, Target::OldProgram, 0, false, 0,
-     0},
-    {"FileName names the hand-off INI", "[update]\r\nFileName=wbttoolsupdate.ini\r\nTargetName=%T\r\n",
-     NewFile::Program, Target::OldProgram, 0, false, 0, 0},
-    {"TargetName empty", "[update]\r\nFileName=ux_tools_new.exe\r\nTargetName=\r\n", NewFile::Program,
-     Target::OldProgram, 0, false, 0, 0},
-    {"FileName with a folder", "[update]\r\nFileName=../own/ux_tools_new.exe\r\nTargetName=%T\r\n",
-     NewFile::Program, Target::OldProgram, 0, false, 0, 0},
-    {"FileName .", "[update]\r\nFileName=.\r\nTargetName=%T\r\n", NewFile::Program, Target::OldProgram, 0,
-     false, 0, 0},
-    {"FileName ..", "[update]\r\nFileName=..\r\nTargetName=%T\r\n", NewFile::Program, Target::OldProgram, 0,
-     false, 0, 0},
-    {"new-version file a link", kHandOff, NewFile::Link, Target::OldProgram, 0, false, 0, 0},
-    {"new-version file an error page", kHandOff, NewFile::Page, Target::OldProgram, 0, false, 0, 0},
-    {"new-version file for another machine", kHandOff, NewFile::ForeignElf, Target::OldProgram, 0, false, 0, 0},
-    {"TargetName relative", "[update]\r\nFileName=ux_tools_new.exe\r\nTargetName=app/tq_toolbox\r\n",
-     NewFile::Program, Target::OldProgram, 0, false, 0, 0},
-    {"target a link", kHandOff, NewFile::Program, Target::Link, 0, false, 0, 0},
-    {"target its owner may not run", kHandOff, NewFile::Program, Target::OldProgram, 0, false, 0, 0,
-     "tq_toolbox", false, 0640},
-    {"old program replaced", kHandOff, NewFile::Program, Target::OldProgram, 0, true, 1, 0754,
-     "tq_toolbox", false, 0754},
-    {"target already absent", kHandOff, NewFile::Program, Target::Absent, 0, true, 1, 0700},
-    {"Chinese TargetName in GBK", kHandOff, NewFile::Program, Target::OldProgram, 0, true, 1, 0750,
-     "Telbrisk工具箱.exe"},
-    {"across filesystems", kHandOff, NewFile::Program, Target::OldProgram, 0, true, 1, 0750,
-     "tq_toolbox", true},
-    {"replaceable at the eleventh attempt", kHandOff, NewFile::Program, Target::OldProgram, 10, true, 11,
-     0750},
-    NotReplaced("held through eleven attempts", 11, 11, false),
-    NotReplaced("no room for the staged copy beside the program", 0, 0, true),
-    TwoUpdaters(),
-    {"new-version file a program cut short", kHandOff, NewFile::CutProgram, Target::OldProgram, 0, false, 0, 0},
-    {"new-version file a shared library", kHandOff, NewFile::Library, Target::OldProgram, 0, false, 0, 0},
-    {"target is a folder", kHandOff, NewFile::Program, Target::Folder, 0, false, 0, 0},
+    {.name = "killed before staging", .killAt = "mkostemp before"},
+    {.name = "killed with the copy staged, not flushed", .killAt = "copy_file_range after"},
+    {.name = "killed before the replacing rename", .attempts = 1, .killAt = "rename before"},
+    {.name = "killed right after the rename", .replaced = true, .attempts = 1, .killAt = "rename after"},
+    {.name = "killed before the new-version file is removed", .replaced = true, .attempts = 1,
+     .killAt = "unlink before"},
+    {.name = "killed before the start", .replaced = true, .attempts = 1, .killAt = "posix_spawn before"},
+    {.name = "no hand-off INI", .ini = nullptr},
+    {.name = "FileName missing", .ini = "[update]\r\nTargetName=%T\r\n"},
+    {.name = "FileName empty", .ini = "[update]\r\nFileName=\r\nTargetName=%T\r\n"},
+    {.name = "new-version file missing", .newFile = NewFile::Missing},
+    {.name = "new-version file cannot be copied", .newFile = NewFile::Folder},
+    {.name = "FileName names the hand-off INI",
+     .ini = "[update]\r\nFileName=wbttoolsupdate.ini\r\nTargetName=%T\r\n"},
+    {.name = "TargetName empty", .ini = "[update]\r\nFileName=ux_tools_new.exe\r\nTargetName=\r\n"},
+    {.name = "FileName with a folder", .ini = "[update]\r\nFileName=../own/ux_tools_new.exe\r\nTargetName=%T\r\n"},
+    {.name = "FileName .", .ini = "[update]\r\nFileName=.\r\nTargetName=%T\r\n"},
+    {.name = "FileName ..", .ini = "[update]\r\nFileName=..\r\nTargetName=%T\r\n"},
+    {.name = "new-version file a link", .newFile = NewFile::Link},
+    {.name = "new-version file an error page", .newFile = NewFile::Page},
+    {.name = "new-version file for another machine", .newFile = NewFile::ForeignElf},
+    {.name = "TargetName relative", .ini = "[update]\r\nFileName=ux_tools_new.exe\r\nTargetName=app/tq_toolbox\r\n"},
+    {.name = "target a link", .target = Target::Link},
+    {.name = "target its owner may not run", .oldMode = 0640},
+    {.name = "old program replaced", .replaced = true, .attempts = 1, .replacedMode = 0754, .oldMode = 0754},
+    {.name = "target already absent", .target = Target::Absent, .replaced = true, .attempts = 1, .replacedMode = 0700},
+    {.name = "Chinese TargetName in GBK", .replaced = true, .attempts = 1, .replacedMode = 0750,
+     .targetName = "Telbrisk工具箱.exe"},
+    {.name = "across filesystems", .replaced = true, .attempts = 1, .replacedMode = 0750, .ownOnTmpfs = true},
+    {.name = "replaceable at the eleventh attempt", .heldFor = 10, .replaced = true, .attempts = 11,
+     .replacedMode = 0750},
+    {.name = "held through eleven attempts", .heldFor = 11, .attempts = 11, .restarted = true},
+    {.name = "no room for the staged copy beside the program", .restarted = true, .targetOnSmallDisk = true},
+    {.name = "two updaters on one hand-off", .replaced = true, .attempts = 1, .replacedMode = 0750, .updaters = 2},
+    {.name = "new-version file a program cut short", .newFile = NewFile::CutProgram},
+    {.name = "new-version file a shared library", .newFile = NewFile::Library},
+    {.name = "target is a folder", .target = Target::Folder},
 };
 
 QByteArray ReadAll(const QString& path) {

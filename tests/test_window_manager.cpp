@@ -288,7 +288,7 @@ int RunScenario(int argc, char** argv, const QString& scenario) {
     std::printf("boxes %d\n", int(boxes.boxes.size()));
     std::fflush(stdout);
     // The start-up workers free themselves once done.
-    Expect(QTest::qWaitFor([&] { return WorkersDone(main); }, kWaitMs), "the start-up workers' end");
+    Expect(AwaitWorkers(main, kWaitMs), "the start-up workers' end");
     return 0;
 }
 
