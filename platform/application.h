@@ -3,6 +3,8 @@
 // application title, the font substitutes, the default font and the skin.
 #include <QFont>
 
+#include <thread>
+
 class QApplication;
 
 inline constexpr const char* kApplicationTitle = "Telbrisk工具箱";
@@ -20,3 +22,8 @@ void RegisterFontSubstitutes();
 
 // The skin: one style sheet over the whole application.
 const char* SkinStyleSheet();
+
+// Fills the font database on a thread of its own, so that the UI thread's
+// first font lookup finds it ready. Started right after the application
+// object is made; joined before the first window is shown.
+std::jthread WarmFontDatabase();

@@ -22,11 +22,13 @@ constexpr int kQuitAfterMs = 500;
 // server, left by the menu item or by closing the window.
 int RunChild(int argc, char** argv) {
     QApplication app(argc, argv);
+    std::jthread fonts = WarmFontDatabase();
     InitApplication(app);
     AppSettings settings = TestSettings(qEnvironmentVariable(kChildTemp));
     settings.serverUrl = qEnvironmentVariable(kChildServer);
     settings.counterUrl = settings.serverUrl + "count.php?ff=";
     TForm_Main window(settings);
+    fonts.join();
     window.show();
     const bool byMenu = qEnvironmentVariable(kChildWay) == "menu";
     QTimer::singleShot(kQuitAfterMs, &window, [&window, byMenu] {
