@@ -46,14 +46,17 @@ void CentreOnDesktop(QWidget* window) {
     window->move(window->screen()->availableGeometry().center() - window->rect().center());
 }
 
+// Given to the constructor: set after the form is built, they would have the
+// whole widget tree re-parented and styled again.
+constexpr Qt::WindowFlags kMainWindowFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
 }  // namespace
 
 TForm_Main::TForm_Main(const AppSettings& settings, QWidget* parent)
-    : QMainWindow(parent), settings_(settings) {
+    : QMainWindow(parent, kMainWindowFlags), settings_(settings) {
     Form_Main = this;
     setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     ClientArea->setFixedSize(653, 368);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     Btn_ShowCardForm->hide();

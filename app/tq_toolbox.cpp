@@ -6,8 +6,10 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    std::jthread fonts = WarmFontDatabase();
     InitApplication(app);
     TForm_Main window;
+    fonts.join();
     window.show();
     EndProgram(app.exec());
 }

@@ -58,5 +58,5 @@ int main(int argc, char** argv) {
     std::printf("decode from memory (baseline): %8.1f us per picture\n", decode);
     std::printf("card pick (copy, decode, delete): %8.1f us per picture\n", pick);
     std::printf("ratio pick / baseline: %.2f\n", pick / decode);
-    return 0;
+    return decode > 0 ? 0 : 1;  // a picture that decodes to nothing makes the figures void
 }

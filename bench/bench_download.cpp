@@ -34,6 +34,14 @@ namespace {
 
 constexpr size_t kPieceBytes = 1024 * 1024;
 
+// A piece of the served program: each begins as a shell script of comments,
+// so that the download, which begins with a piece, is a program for this
+// machine and the update window takes it.
+std::string ScriptPiece(size_t bytes) {
+    const std::string head = "#!/bin/sh\n";
+    return head + std::string(bytes - head.size(), '#');
+}
+
 // A field of /proc/self/status in kB.
 long StatusKb(const char* field) {
     QFile status("/proc/self/status");
@@ -90,11 +98,6 @@ Pass RunPass(TForm_Update& window) {
     QObject::disconnect(progress);
     window.Timer1->stop();
     return pass;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 using Clock = std::chrono::steady_clock;
@@ -158,8 +161,7 @@ int main(int argc, char** argv) {
     const int throttledSeconds = argc > 3 ? atoi(argv[3]) : 4;
     const qint64 size = megabytes * 1024 * 1024;
 
-    // Each piece begins as a script, so that the download is a program for this machine.
-    const std::string piece = "#!" + std::string(kPieceBytes - 2, 'x');
+    const std::string piece = ScriptPiece(kPieceBytes);
     TestHttpServer server;
     server.server().Get("/big.exe", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content_provider(size_t(size), "application/octet-stream",
@@ -175,7 +177,7 @@ int main(int argc, char** argv) {
     server.server().Get("/slow.exe", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content_provider(size_t(slowSize), "application/octet-stream",
                                  [&](size_t, size_t, httplib::DataSink& sink) {
-                                     const std::string piece(kThrottledPieceBytes, 's');
+                                     const std::string piece = ScriptPiece(kThrottledPieceBytes);
                                      for (qint64 end = kThrottledPieceBytes; end <= slowSize; end += piece.size()) {
                                          {
                                              const std::lock_guard lock(sent.mutex);

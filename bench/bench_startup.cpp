@@ -3,7 +3,8 @@
 // window holding a web view and loads the same page into it. Both load right
 // after the show, from a server of this benchmark on 127.0.0.1. They run as
 // fresh processes of this binary, in turn, and the medians are compared; the
-// time to the first exposure of the window is given beside it.
+// time to the first exposure of the window is given beside it, and the UI
+// thread's CPU time until then, which a loaded machine moves far less.
 //   bench_startup [runs]
 #include "application.h"
 #include "http_test_server.h"
@@ -22,11 +23,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
-// Reports the window's first exposure and then the page loaded on stdout,
-// and ends the process once both have happened. It watches every top-level
+// The CPU time the calling thread has used so far.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Reports the window's first exposure, with the UI thread's CPU time until
+// then, and the page loaded on stdout, and ends the process once both have
+// happened. It watches every top-level
 // native window of the process: a window that Qt makes anew for the web view
 // (as a bare window holding one gets) counts as well.
 class ReadyReporter : public QObject {
@@ -35,19 +45,19 @@ public:
         const auto* window = qobject_cast<QWindow*>(watched);
         if (event->type() == QEvent::Expose && !shown_ && window && window->isTopLevel() && window->isExposed()) {
             shown_ = true;
-            Report("shown");
+            std::printf("shown %.1f\n", ThreadCpuMs());
+            Report();
         }
         return false;
     }
     void PageLoaded(bool ok) {
         if (!ok) std::_Exit(1);
         loaded_ = true;
-        Report(nullptr);
+        Report();
     }
 
 private:
-    void Report(const char* line) {
-        if (line) std::puts(line);
+    void Report() {
         if (shown_ && loaded_) std::puts("ready");
         std::fflush(stdout);
         if (shown_ && loaded_) std::_Exit(0);
@@ -56,8 +66,11 @@ private:
     bool loaded_ = false;
 };
 
+// The program as its entry starts it, or the baseline: a bare window with a
+// web view, in an application set up the same way.
 int RunChild(int argc, char* argv[], bool baseline, const QUrl& page) {
     QApplication app(argc, argv);
+    std::jthread fonts = baseline ? std::jthread() : WarmFontDatabase();
     InitApplication(app);
     ReadyReporter reporter;
     QTemporaryDir temp;
@@ -71,6 +84,7 @@ int RunChild(int argc, char* argv[], bool baseline, const QUrl& page) {
         window.reset(main);
     } else {
         window = std::make_unique<TForm_Main>(BenchSettings(temp));
+        fonts.join();
     }
     app.installEventFilter(&reporter);
     window->show();
@@ -88,6 +102,7 @@ int RunChild(int argc, char* argv[], bool baseline, const QUrl& page) {
 struct Start {
     double shownMs = 0;
     double readyMs = 0;
+    double shownUiCpuMs = 0;  // the UI thread's CPU time until the window was shown
 };
 
 Start TimeOneStart(const QString& self, const QString& mode, const QString& page) {
@@ -101,7 +116,10 @@ Start TimeOneStart(const QString& self, const QString& mode, const QString& page
         while (child.canReadLine()) {
             const QByteArray line = child.readLine().trimmed();
             const double ms = timer.nsecsElapsed() / 1e6;
-            if (line == "shown") start.shownMs = ms;
+            if (line.startsWith("shown ")) {
+                start.shownMs = ms;
+                start.shownUiCpuMs = line.mid(6).toDouble();
+            }
             if (line == "ready") ready = true, start.readyMs = ms;
         }
         if (ready) break;
@@ -109,11 +127,6 @@ Start TimeOneStart(const QString& self, const QString& mode, const QString& page
     child.waitForFinished(30000);
     if (start.readyMs == 0) std::fprintf(stderr, "%s start failed\n", qPrintable(mode));
     return start;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace
@@ -131,19 +144,24 @@ int main(int argc, char* argv[]) {
     const QString page = server.Url("/news");
     TimeOneStart(self, "app", page);  // warm the file cache
     TimeOneStart(self, "baseline", page);
-    std::vector<double> programShown, baselineShown, program, baseline, ratios;
+    std::vector<double> programShown, baselineShown, program, baseline, ratios, programCpu, baselineCpu;
     for (int i = 0; i < runs; ++i) {
         const Start p = TimeOneStart(self, "app", page);
         const Start b = TimeOneStart(self, "baseline", page);
+        if (p.readyMs == 0 || b.readyMs == 0) return 1;
         programShown.push_back(p.shownMs);
         baselineShown.push_back(b.shownMs);
         program.push_back(p.readyMs);
         baseline.push_back(b.readyMs);
         ratios.push_back(p.readyMs / b.readyMs);
+        programCpu.push_back(p.shownUiCpuMs);
+        baselineCpu.push_back(b.shownUiCpuMs);
     }
     std::printf("start-up to window shown and page loaded, median of %d: program %.1f ms, baseline %.1f ms, "
                 "ratio %.2f (window shown: program %.1f ms, baseline %.1f ms)\n",
                 runs, Median(program), Median(baseline), Median(ratios), Median(programShown),
                 Median(baselineShown));
+    std::printf("UI thread's CPU time until the window was shown, median: program %.1f ms, baseline %.1f ms\n",
+                Median(programCpu), Median(baselineCpu));
     return 0;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Shared set-up of the benchmark programs: drawn offscreen unless told
-// otherwise, and windows whose online checks are refused at once on loopback,
-// so that no benchmark waits for or talks to the network.
+// otherwise, windows whose online checks are refused at once on loopback, so
+// that no benchmark waits for or talks to the network, and the median.
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <vector>
 
 #include "settings.h"
 
@@ -16,4 +19,9 @@ inline AppSettings BenchSettings(const QTemporaryDir& temp) {
     settings.counterUrl = QStringLiteral("http://127.0.0.1:9/count?ff=");
     settings.tempDir = temp.path() + '/';
     return settings;
+}
+
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }

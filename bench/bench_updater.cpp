@@ -3,8 +3,8 @@
 // on tmpfs (target on disk), next to cp of the same file. The updater waits
 // 1000 + 150 + 100 ms by design; what it takes beyond that is the replacement.
 //
-// Usage: bench_updater [disk folder] [tmpfs folder] (defaults: the folder of
-// this program, /dev/shm).
+// Usage: bench_updater [disk folder] [tmpfs folder] [runs] (defaults: the
+// folder of this program, /dev/shm, 5 runs).
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_support.h"
 #include "gbk.h"
 #include "resource_index.h"
 
@@ -29,7 +30,6 @@ extern char** environ;
 namespace {
 
 constexpr qsizetype kProgramBytes = 50 * 1024 * 1024;
-constexpr int kRuns = 5;
 constexpr double kUpdaterWaitsMs = 1000 + 150 + 100;
 
 bool Write(const QString& path, const QByteArray& bytes, QFile::Permissions permissions) {
@@ -55,11 +55,6 @@ pid_t Spawn(const std::vector<QByteArray>& args) {
     argv.push_back(nullptr);
     pid_t pid = -1;
     return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // One update from start to the new program started, in ms; -1 on failure.
@@ -109,9 +104,9 @@ double TimeCp(const QString& diskRoot, const QString& ownRoot, bool flush) {
 }
 
 template <typename Measure>
-double MedianOf(Measure measure) {
+double MedianOf(int runs, Measure measure) {
     std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < runs; ++i) {
         const double ms = measure();
         if (ms < 0) return -1;
         times.push_back(ms);
@@ -125,20 +120,21 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QString diskRoot = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath();
     const QString tmpfsRoot = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("/dev/shm");
+    const int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 5;
     const auto updater = resources::Find("exe", "update");
     if (!updater) {
         std::fprintf(stderr, "no embedded updater\n");
         return 1;
     }
 
-    std::printf("50 MB new program, median of %d runs, disk: %s, tmpfs: %s\n", kRuns, qPrintable(diskRoot),
+    std::printf("50 MB new program, median of %d runs, disk: %s, tmpfs: %s\n", runs, qPrintable(diskRoot),
                 qPrintable(tmpfsRoot));
     std::printf("%-22s %10s %14s %8s %10s %12s\n", "new-version file on", "total ms", "beyond waits", "cp ms",
                 "cp+sync ms", "beyond/cp+sync");
     for (const auto& [label, ownRoot] : {std::pair{"same filesystem", diskRoot}, std::pair{"tmpfs", tmpfsRoot}}) {
-        const double total = MedianOf([&] { return TimeUpdate(*updater, diskRoot, ownRoot); });
-        const double cp = MedianOf([&] { return TimeCp(diskRoot, ownRoot, false); });
-        const double cpSync = MedianOf([&] { return TimeCp(diskRoot, ownRoot, true); });
+        const double total = MedianOf(runs, [&] { return TimeUpdate(*updater, diskRoot, ownRoot); });
+        const double cp = MedianOf(runs, [&] { return TimeCp(diskRoot, ownRoot, false); });
+        const double cpSync = MedianOf(runs, [&] { return TimeCp(diskRoot, ownRoot, true); });
         if (total < 0 || cp < 0 || cpSync < 0) {
             std::fprintf(stderr, "%s: a run failed\n", label);
             return 1;

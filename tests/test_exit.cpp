@@ -32,6 +32,7 @@ constexpr int kQuitAfterMs = 500;
 // test's own it finds its folder below $TMPDIR, as the program does.
 int RunChild(int argc, char** argv) {
     QApplication app(argc, argv);
+    std::jthread fonts = WarmFontDatabase();
     InitApplication(app);
     const QString temp = qEnvironmentVariable(kChildTemp);
     AppSettings settings = TestSettings(temp);
@@ -41,6 +42,7 @@ int RunChild(int argc, char** argv) {
     SetBoxPresenter([](const BoxRequest&) {});
     TForm_Main window(settings);
     window.Online->StartProgram = [](const QString&, QString*) { return true; };
+    fonts.join();
     window.show();
     const QString way = qEnvironmentVariable(kChildWay);
     QTimer::singleShot(kQuitAfterMs, &window, [&window, way] {

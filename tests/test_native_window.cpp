@@ -37,11 +37,14 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char number[16] = {};
-        const ssize_t got = pid_ > 0 ? read(fds[0], number, sizeof number - 1) : -1;
+        // Xvfb writes the number and its line end apart, and ends if the
+        // pipe is closed before the second write: read up to the line end.
+        QByteArray number;
+        char c = 0;
+        while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         close(fds[0]);
-        if (got <= 0) return;  // Xvfb is missing or did not start
-        display_ = QByteArray(":") + QByteArray(number, got).trimmed();
+        if (number.isEmpty()) return;  // Xvfb is missing or did not start
+        display_ = ":" + number;
         qputenv("DISPLAY", display_);
         qputenv("QT_QPA_PLATFORM", "xcb");
     }

@@ -1,6 +1,6 @@
 // The platform layer's small services: folders, URL opening, digests,
-// version text, message boxes, program starts and the check that a file is a
-// program for this machine.
+// version text, message boxes, program starts, the check that a file is a
+// program for this machine, and the style the application draws with.
 #include "folders.h"
 #include "md5_file.h"
 #include "message_boxes.h"
@@ -13,6 +13,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
+#include <QProcess>
+#include <QProxyStyle>
+#include <QStyleOption>
 
 #include <elf.h>
 
@@ -22,11 +26,16 @@
 class PlatformTest : public QObject {
     Q_OBJECT
 private slots:
+    // First: later cases load image-format plugins.
+    void menuBarLoadsNoImagePlugin();
+    void overflowIconIsThePickedStyles_data();
+    void overflowIconIsThePickedStyles();
     void formatsVersions_data();
     void formatsVersions();
     void opensOnlyTrimmedWebAddresses_data();
     void opensOnlyTrimmedWebAddresses();
     void digestsFiles();
+    void digestsWhereOpenSslHasNoMd5();
     void tempFolderIsPrivate();
     void tempFolderRefusesALinkOrAnOpenFolder_data();
     void tempFolderRefusesALinkOrAnOpenFolder();
@@ -40,6 +49,54 @@ private slots:
     void programFolderEndsInSlash();
     void boxesCarryTheirKindAndCaption();
 };
+
+namespace {
+
+// The image-format plugins mapped into this process.
+QStringList LoadedImagePlugins() {
+    QFile maps("/proc/self/maps");
+    if (!maps.open(QIODevice::ReadOnly)) return {"/proc/self/maps unreadable"};
+    QStringList plugins;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+        if (path.contains("/imageformats/") && !plugins.contains(path)) plugins.append(path);
+    }
+    return plugins;
+}
+
+}  // namespace
+
+// Qt's own overflow icon goes through QIcon::addFile, which loads every
+// image-format plugin to identify a PNG.
+void PlatformTest::menuBarLoadsNoImagePlugin() {
+    QMenuBar bar;
+    bar.addMenu(QStringLiteral("文件(&F)"));
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QCOMPARE(LoadedImagePlugins(), QStringList());
+}
+
+void PlatformTest::overflowIconIsThePickedStyles_data() {
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+}
+
+void PlatformTest::overflowIconIsThePickedStyles() {
+    QFETCH(Qt::LayoutDirection, direction);
+    QStyleOption option;
+    option.direction = direction;
+    const auto* picked = QApplication::style()->findChild<QProxyStyle*>();
+    QVERIFY(picked);
+    const auto kind = QStyle::SP_ToolBarHorizontalExtensionButton;
+    const QIcon ours = QApplication::style()->standardIcon(kind, &option);
+    const QIcon qts = picked->baseStyle()->standardIcon(kind, &option);
+    QCOMPARE(ours.availableSizes(), qts.availableSizes());
+    QVERIFY(!qts.availableSizes().isEmpty());
+    for (const QSize& size : qts.availableSizes())
+        QCOMPARE(ours.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
+                 qts.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32));
+}
 
 void PlatformTest::formatsVersions_data() {
     QTest::addColumn<double>("version");
@@ -105,6 +162,24 @@ void PlatformTest::digestsFiles() {
     self.open(QIODevice::ReadOnly);
     QCOMPARE(Md5OfFile(self.fileName()),
              QString::fromLatin1(QCryptographicHash::hash(self.readAll(), QCryptographicHash::Md5).toHex()));
+}
+
+// Under an OpenSSL configuration that offers no MD5 (the base provider
+// alone, as a FIPS-only one would), digestsFiles passes all the same.
+void PlatformTest::digestsWhereOpenSslHasNoMd5() {
+    QTemporaryDir dir;
+    QFile config(dir.filePath("openssl.cnf"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("openssl_conf = init\n[init]\nproviders = providers\n[providers]\nbase = base\n"
+                 "[base]\nactivate = 1\n");
+    config.close();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("OPENSSL_CONF", config.fileName());
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {"digestsFiles"});
+    QVERIFY(child.waitForFinished(60000));
+    QVERIFY2(child.exitCode() == 0, child.readAllStandardOutput().constData());
 }
 
 void PlatformTest::tempFolderIsPrivate() {

@@ -4,16 +4,17 @@
 # libqt6gui6 carries the JPEG image plugin (imageformats/libqjpeg.so) that
 # decodes the content's pictures. python3 and python3-pil run the content
 # generators (tools/gen_content.py). fonts-liberation2 draws "Arial" by its
-# metric twin Liberation Sans on every machine. dbus-daemon gives each test on
-# an X server of its own a session bus of its own (dbus-run-session);
-# desktop-file-utils checks the installed desktop entry.
+# metric twin Liberation Sans on every machine. libssl-dev gives the digest
+# OpenSSL's MD5; dbus-daemon gives each test on an X server of its own a
+# session bus of its own (dbus-run-session); desktop-file-utils checks the
+# installed desktop entry.
 set -eu
 
 PACKAGES="
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-image-formats-plugins libgl-dev
   libqt6gui6
-  libcurl4-openssl-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
   xvfb xauth openbox libxcb1-dev dbus-daemon fonts-arphic-uming fonts-wqy-zenhei fonts-liberation2
   desktop-file-utils
   python3 python3-pil

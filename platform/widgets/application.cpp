@@ -2,8 +2,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
 #include <QIcon>
+#include <QImageReader>
 #include <QPalette>
+#include <QPixmap>
+#include <QProxyStyle>
+#include <QStyleOption>
 
 void RegisterFontSubstitutes() {
     const QString song = QStringLiteral("AR PL UMing CN");
@@ -65,6 +70,32 @@ StatusBar { background: #e9edf3; }
 )";
 }
 
+namespace {
+
+// The style Qt picked, but for the menu bar's overflow icon, which it would
+// read through QIcon::addFile: that probes every image-format plugin to tell
+// a PNG from its bytes. The same pictures are read here as PNGs outright.
+class OverflowIconStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+        if (icon != SP_ToolBarHorizontalExtensionButton) return QProxyStyle::standardIcon(icon, option, widget);
+        const bool rightToLeft = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
+        const QString stem = QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-") +
+                             (rightToLeft ? QStringLiteral("rtl-") : QString());
+        QIcon pictures;
+        for (const int size : {8, 16, 32}) {
+            QImageReader reader(stem + QString::number(size) + QStringLiteral(".png"), "png");
+            reader.setAutoDetectImageFormat(false);
+            pictures.addPixmap(QPixmap::fromImage(reader.read()));
+        }
+        return pictures;
+    }
+};
+
+}  // namespace
+
 QFont SongFont(int pixelSize) {
     QFont font(QString::fromUtf8(kSongFamily));
     font.setPixelSize(pixelSize);
@@ -84,6 +115,9 @@ void InitApplication(QApplication& app) {
     app.setWindowIcon(ProgramIcon());
     RegisterFontSubstitutes();
     app.setFont(SongFont(12));
+    // Before the skin, which wraps whatever style the application has.
+    app.setStyle(new OverflowIconStyle(QApplication::style()));
+
     // Disabled text, as the digest on the about tab, in the desktop's grey-text
     // colour: greyed, yet readable on the button face.
     QPalette palette = app.palette();
@@ -91,4 +125,8 @@ void InitApplication(QApplication& app) {
         palette.setColor(QPalette::Disabled, role, kGrayText);
     app.setPalette(palette);
     app.setStyleSheet(QString::fromLatin1(SkinStyleSheet()));
+}
+
+std::jthread WarmFontDatabase() {
+    return std::jthread([] { (void)QFontDatabase::families(); });
 }

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <thread>
+
 class QApplication;
 class QIcon;
 
@@ -31,3 +33,8 @@ void RegisterFontSubstitutes();
 
 // The skin: one style sheet over the whole application.
 const char* SkinStyleSheet();
+
+// Fills the font database on a thread of its own, so that the UI thread's
+// first font lookup finds it ready. Started right after the application
+// object is made; joined before the first window is shown.
+std::jthread WarmFontDatabase();
