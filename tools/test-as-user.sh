@@ -18,13 +18,16 @@ if ! runuser -u "$user" -- test -r build/CTestTestfile.cmake; then
   echo "$user cannot read $(pwd)/build: put the tree where every user may read it" >&2
   exit 1
 fi
-# CTest writes its logs below build/Testing, and the tests' runtime folder is
-# build/xdg-runtime: both are the user's for this run, and given back after.
-# The tests' temp files go to a folder of the user's own.
+# CTest writes its logs below build/Testing, the tests' runtime folder is
+# build/xdg-runtime, and test_install's cmake --install writes its manifest
+# build/install_manifest.txt: these are the user's for this run, and given
+# back after. The tests' temp files go to a folder of the user's own.
 mkdir -p build/Testing
+touch build/install_manifest.txt
 owner="$(stat -c %u:%g build)"
 tmp="$(mktemp -d)"
 chown "$user" "$tmp"
-chown -R "$user" build/Testing build/xdg-runtime
-trap 'chown -R "$owner" build/Testing build/xdg-runtime; rm -rf "$tmp"' EXIT
+handed="build/Testing build/xdg-runtime build/install_manifest.txt"
+chown -R "$user" $handed
+trap 'chown -R "$owner" $handed; rm -rf "$tmp"' EXIT
 runuser -u "$user" -- env TMPDIR="$tmp" ctest --test-dir build --output-on-failure -j "$(nproc)"
