@@ -121,10 +121,8 @@ void HostileStartupTest::WaitForWorkers() {
 }
 
 int HostileStartupTest::UpdateLinks() const {
-    int links = 0;
-    for (auto* label : window_->StatusBar1->findChildren<LinkLabel*>())
-        links += label->text() == QStringLiteral("手动下载") || label->text() == QStringLiteral("自动下载");
-    return links;
+    return int(StatusLinks(*window_, QStringLiteral("手动下载")).size() +
+               StatusLinks(*window_, QStringLiteral("自动下载")).size());
 }
 
 void HostileStartupTest::hostileVersionReplies_data() {
