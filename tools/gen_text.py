@@ -110,6 +110,11 @@ def check_prose(texts, most):
     simplified: none beyond GB2312 but the listed ones."""
     repeated = recurring(texts, most)
     assert not repeated, sorted(repeated.items(), key=lambda item: -item[1])[:10]
+    check_simplified(texts)
+
+
+def check_simplified(texts):
+    """No character beyond GB2312 but the listed simplified ones: no traditional characters."""
     for text in texts:
         beyond = {ch for ch in text if "\u4e00" <= ch <= "\u9fff" and not _in_gb2312(ch)}
         assert beyond <= SIMPLIFIED_BEYOND_GB2312, (beyond - SIMPLIFIED_BEYOND_GB2312, text[:40])
