@@ -12,6 +12,7 @@ from PIL import Image, ImageDraw, ImageFilter
 
 from gen_common import HEI, SONG, SOURCE, Pen, font, jpeg_bytes, mix, paper, seeded, shade, write_bytes, write_text, writing_to
 from gen_text import wrap
+from gen_world import check_classes, check_places
 
 WIDTH, HEIGHT = 313, 411
 TABLE_BYTES = 1406
@@ -1091,6 +1092,9 @@ def generate(root):
     assert len(pictures) == len(set(pictures)) == 67
     assert len({card[0] for _, cards in table for card in cards}) == 67
     names = {card[0] for _, cards in table for card in cards}
+    faces = [name + "\n" + "\n".join(lines) for _, cards in table for name, _, _, lines, _ in cards]
+    check_classes(faces)
+    check_places(faces)
     with writing_to(root):
         write_table(table)
         for _, cards in table:

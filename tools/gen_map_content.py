@@ -13,6 +13,7 @@ from PIL import Image, ImageDraw
 
 from gen_common import (SONG, SOURCE, Pen, after_jfif, font, gbk_text, jpeg_bytes, paper, seeded, segment, shade,
                         write_bytes, write_text, writing_to)
+from gen_world import PLACE_VARIANTS
 
 SIZE = (125, 127)
 W, H = SIZE
@@ -1208,6 +1209,9 @@ def write_thumbnails():
 
 
 def generate(root):
+    # the names that the other texts must use for these places are the map's own
+    names = {name for _, places in REGIONS for name, _, _ in places}
+    assert set(PLACE_VARIANTS.values()) <= names, set(PLACE_VARIANTS.values()) - names
     with writing_to(root):
         write_table()
         write_thumbnails()
