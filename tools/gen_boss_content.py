@@ -87,7 +87,7 @@ WAGANG = ("瓦岗、中原", "wagang", [
        "盾阵挡得住正面挡不住背后，近战从盾兵的空隙绕到他身后打，或者先砍倒一名盾兵破阵。")],
      "队里留一人专门盯盾兵。仓前堆着干草，火油罐扔到草上会越烧越大，开打前先把草堆打散，省得后面无处落脚。"),
     ("虎牢关-铁甲统领", "hulaoguan", 20, 4, 1,
-     "虎牢关是瓦岗一带的最后一道关口，通关后可以在关楼上找传送人张堃前往扬州。"
+     "虎牢关扼守通往洛阳的大道，关楼上的传送人张堃可以送你往返扬州。"
      "铁甲统领浑身包在铁甲里，输出不够的队伍很难破他的防。",
      [("重甲冲锋", "放低身子朝最远的一名队员冲过去，一路撞开挡在中间的人，被撞到的人倒地两秒。",
        "他冲锋前会用脚跺地三下，远程和治疗别站在一条线上，跺地时就左右散开。"),
@@ -268,7 +268,7 @@ GUANSAI = ("关塞·雁门", "guansai", [
        "先清掉他身边的叛兵，没兵时鼓舞几乎回不了血；也可以在他振臂时打断。")],
      "中军帐里常有四五个叛兵陪着他，坦克把都尉拉到帐外，让群攻职业把叛兵收拾干净。粮车烧了之后叛兵不会再增援。"),
     ("长城-铁勒勇士", "changcheng", 40, 5, 1,
-     "长城烽台上风大，远程职业的弓弩射程会缩短两步，站位要比平时靠前。"
+     "长城烽台上风大，远程职业的射程会缩短两步，站位要比平时靠前。"
      "铁勒勇士翻过长城偷袭戍卒，是关塞一线最后也最强的对手。",
      [("旋风斧", "双手各持一把战斧原地旋转，边转边往前走，一共转五圈，被斧子扫到的人掉血并被击退。",
        "旋风斧转起来后别站在他前进的方向，近战绕到他身后跟着走，等他停下再打。"),
@@ -918,7 +918,7 @@ DROPS = {
     "boss_yangzhou_jinling": "沈法兴的帅印是江南任务线的关键物品，千万别卖给商人。",
     "boss_yangzhou_beigushan": "楼船的铁链拆下来能熔成精铁，铁锁将身上还有一张江防图。",
     "boss_yangzhou_suzhou": "织造坊的坊主会送你一匹天蚕丝缎，裁缝能用它做一件上好的法袍。",
-    "boss_guansai_yanmen": "他的角弓拉力很大，只有力气足的人拉得开，突厥骑兵的马鞍也能卖个好价。",
+    "boss_guansai_yanmen": "他的角弓是突厥王族的赏赐，带回雁门关能记一份军功，突厥骑兵的马鞍也能卖个好价。",
     "boss_guansai_gouzhu": "雪狼王的獠牙能镶在兵器上，加一点冰属性伤害。",
     "boss_guansai_mayi": "刘武周的金刀是这一带最好的刀，狂刀弟子打完不妨多留几天。",
     "boss_guansai_fengsui": "烽台上的军情密报要送回雁门关，守将会赏一枚军功章。",
@@ -957,7 +957,7 @@ DROPS = {
     "boss_damoguo_mowangdian": "天魔尊必掉魔尊布袍的一个部件和一块魔晶，有小几率掉落坐骑“黑龙驹”。"
                                "魔晶可在殿外找商人换取宝石2颗。",
     "boss_damoguo_mogong": "右护法必掉第二块魔尊令，他的魔刃是刺杀弟子最好的副手武器。",
-    "boss_huanjing_heitatuweishang_kuilei": "傀儡碎了之后会掉下一个机括，铁匠能把它装在弩上。",
+    "boss_huanjing_heitatuweishang_kuilei": "傀儡碎了之后会掉下一个机括，铁匠收去能做一把机关锁。",
     "boss_huanjing_heitatuweishang_tieying": "铁鹰卫的铁爪能装在护手上，攀墙时用得着。",
     "boss_huanjing_heitatuweishang_xueyi": "血衣人的短刃上淬了毒，刺杀弟子用它出手更狠。",
     "boss_huanjing_heitatuweishang_liuheita": "刘黑闼的黑闼刀是黑塔里最好的兵器，魔化之后掉的几率更高。",
@@ -971,7 +971,7 @@ DROPS = {
     "boss_huanjing_wulinyiyuanshang_qingtongjuren": "这一层打完只会掉几块青铜碎片，好东西都在下层。",
     "boss_huanjing_wulinyiyuanxia_qingtongjuren": "巨人的青铜心是机关兽的钥匙，打完一定要捡。",
     "boss_huanjing_wulinyiyuanxia_zhujianshi": "铸剑坊的铁砧旁还有几块墨家精铁，拿去给铁匠能打一把好剑。",
-    "boss_huanjing_wulinyiyuanxia_jiguanshou": "机关兽的机关弩拆下来能装在自己的弩上，一次多射两支箭。",
+    "boss_huanjing_wulinyiyuanxia_jiguanshou": "机关兽的机关弩拆下来交给林口的墨家后人，能换一份谢礼。",
     "boss_huanjing_wulinyiyuanxia_shouhuzhe": "读完遗言后碑下会升起一个石匣，里面是墨家的机关图谱。",
     "boss_huanjing_longyuanshang_longlinwei": "龙鳞卫的铠甲上能剥下几片龙鳞，是打造龙鳞甲的材料。",
     "boss_huanjing_longyuanshang_qianyuanjiao": "潜渊蛟的蛟珠能让人在水下多待一会儿。",
