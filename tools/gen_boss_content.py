@@ -3,12 +3,15 @@
 text per boss, data/txt/BOSS_*.txt. All files are GBK with CR LF line ends.
 
 Each guide is written for its boss: where the fight is and who sends you
-there, what every skill does and how to meet it, and the plan of the fight.
-Only the title's form is drawn by a generator seeded with the guide's name,
-so every run writes the same bytes. The texts are checked as they are
-written: no sentence recurs in more than three guides, the openings vary,
-the people a guide names belong to its region, and the characters are
-simplified.
+there, what every skill does and how to meet it, the plan of the fight and
+what the boss leaves behind. Every boss has one record (Boss below) that its
+guide draws on: the title names its place, and its level and party are said
+once, in the recommendation that closes the note. The texts are checked as
+they are written: no sentence recurs in more than three guides, the openings
+vary, the people a guide names belong to its region, no other sentence gives
+a level or a party size, a party is one to five, no boss fights with a
+player's move, loot that names an armour set is not above the boss's level,
+classes and places go by their one name, and the characters are simplified.
 """
 import re
 from typing import NamedTuple
@@ -26,9 +29,9 @@ from gen_world import check_classes, check_places
 # - "青铜巨人" of the upper half names the guide of the lower half, so the
 #   upper half's own guide ships but nothing shows it.
 
-# A boss: (label, guide suffix, level, where and who, skills [(name, what it
-# does, how to meet it)], the plan). "{level}" in the texts is the boss's level;
-# what it leaves behind stands in DROPS below.
+# A boss: (label, guide suffix, level, party, healers, where and who, skills
+# [(name, what it does, how to meet it)], the plan); what it leaves behind
+# stands in DROPS below.
 WAGANG = ("瓦岗、中原", "wagang", [
     ("童山-铁臂熊", "tongshan", 10, 2, 0,
      "铁臂熊盘踞在童山矿洞最深处，矿工老赵在洞口发布讨伐任务，接了任务再进洞才算数。"
@@ -895,7 +898,7 @@ RICHANG = [
     ]),
 ]
 
-# What each boss leaves behind, the last words of its guide's note.
+# What each boss leaves behind: its guide's last paragraph, "掉落：".
 DROPS = {
     "boss_wagang_tongshan": "熊皮护手很受刚入门的巨阙和狂刀欢迎，熊胆可以卖给寨里的药铺，一颗能换三十文。",
     "boss_wagang_jiaoye": "猪王的獠牙是做骨哨的好料，拿到郊野的猎户那里能换一张短弓。",
@@ -1149,7 +1152,6 @@ def check_records(records):
     guide stating its level and party only in the recommendation."""
     assert len({r.key for r in records}) == len(records)
     for r in records:
-        assert 1 <= r.party <= 5 and 0 <= r.healers < r.party, r.key
         text = "\n".join(r.lines()).replace(r.recommend(), "")
         assert not re.search(r"\d+级|[一二三四五六七八九十]级", text), (r.key, re.findall(r"\S{4}级", text))
         assert not PARTY_WORDS.search(text), (r.key, PARTY_WORDS.findall(text))
@@ -1194,6 +1196,9 @@ def check_drops(records):
 
 def check_guides(records):
     """What a player trusts in the guides, asserted over all of them."""
+    # a party of one to five, the game's largest
+    odd = [r.key for r in records if not 1 <= r.party <= 5 or not 0 <= r.healers < r.party]
+    assert not odd, odd
     texts = ["\n".join(r.lines()) for r in records]
     check_prose(texts, 3)
     check_records(records)
