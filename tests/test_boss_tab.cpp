@@ -89,7 +89,7 @@ private slots:
         const QList<QByteArray> memo = MemoLines(*window);
         QCOMPARE(ShortView(memo), kWagangView);
         QCOMPARE(memo.count(kSeparator), 11);
-        QCOMPARE(memo.size(), 68 + 2 * 11);  // the guides' lines, and a separator and an empty line each
+        QCOMPARE(memo.size(), 79 + 2 * 11);  // the guides' lines, and a separator and an empty line each
         QVERIFY(!QFile::exists(tmp_.filePath("tq_tools_boss.ini")));
         QVERIFY(boxes_.boxes.isEmpty());
     }
