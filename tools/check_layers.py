@@ -45,8 +45,8 @@ def read_build():
 
 def build_order(folder=ROOT, order=None):
     """The targets in the order the build defines them, down the folders as
-    add_subdirectory names them; what only the fuzzing build adds (inside
-    if(TQ_FUZZ)) is left out, as that build is a part of this one."""
+    add_subdirectory names them. The blocks inside if(TQ_FUZZ) are left out:
+    the fuzzing build takes a part of the same folders, in the same order."""
     order = [] if order is None else order
     text = COMMENT.sub("", (folder / "CMakeLists.txt").read_text(encoding="utf-8"))
     skipping = 0  # how deep inside an if(TQ_FUZZ) block
@@ -73,6 +73,21 @@ def reachable(layer, links, layers):
     return seen
 
 
+def link_order_faults(folders, links):
+    """Each layer that links one the build defines after it, or is not built."""
+    faults = []
+    position = {target: index for index, target in enumerate(build_order())}
+    for layer, folder in folders.items():
+        cmake = (folder / "CMakeLists.txt").relative_to(ROOT)
+        if layer not in position:
+            faults.append(f"{cmake}: {layer} is not in the build")
+            continue
+        for used in sorted(links.get(layer, set()) & folders.keys()):
+            if position.get(used, -1) > position[layer]:
+                faults.append(f"{cmake}: {layer} links {used}, whose folder the build adds after its own")
+    return faults
+
+
 def header_name(path):
     return path.name[: -len(".in")] if path.suffix == ".in" else path.name
 
@@ -96,15 +111,7 @@ def main():
             if layer_of.get(name, layer) != layer:
                 failures.append(f"{path.relative_to(ROOT)}: {name} is also in {layer_of[name]}")
             layer_of[name] = layer
-    position = {target: index for index, target in enumerate(build_order())}
-    for layer, folder in folders.items():
-        cmake = (folder / "CMakeLists.txt").relative_to(ROOT)
-        if layer not in position:
-            failures.append(f"{cmake}: {layer} is not in the build")
-            continue
-        for used in sorted(links.get(layer, set()) & folders.keys()):
-            if position.get(used, -1) > position[layer]:
-                failures.append(f"{cmake}: {layer} links {used}, whose folder the build adds after its own")
+    failures += link_order_faults(folders, links)
     for layer, stems in forms.items():
         for stem in stems:
             layer_of[f"ui_{stem}.h"] = layer
