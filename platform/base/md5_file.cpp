@@ -70,9 +70,9 @@ QString Md5OfFile(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
         Md5 md5;
-        const bool read = AddFile(fd, md5);
+        const bool whole = AddFile(fd, md5);
         close(fd);
-        if (read) return md5.Hex();
+        if (whole) return md5.Hex();
     }
     return Md5().Hex();
 }
