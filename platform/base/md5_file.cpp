@@ -53,7 +53,7 @@ private:
 
 // Hashes what fd holds from its start to its end; false where a read fails.
 bool AddFile(int fd, Md5& md5) {
-    const auto buffer = std::make_unique<char[]>(kBlockBytes);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kBlockBytes);
     for (;;) {
         const ssize_t got = read(fd, buffer.get(), kBlockBytes);
         if (got == 0) return true;
