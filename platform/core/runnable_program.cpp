@@ -84,8 +84,8 @@ constexpr size_t kScriptLineBytes = 256;
 // A "#!" line whose interpreter the system finds: its name, after any
 // blanks, ends at a blank or the line's end inside the part the system reads
 // (or at the end of a shorter file, which the system pads with zeros), and
-// names an existing file. A line
-// ending in CR LF names a file whose name ends in CR, which is not there.
+// names an existing file. A line ending in CR LF names a file whose name
+// ends in CR, which is not there.
 bool IsRunnableScript(std::string_view line, bool wholeFile) {
     size_t start = 2;
     while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
