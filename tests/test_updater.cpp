@@ -1,5 +1,7 @@
 // Drives the built updater on folders of the test's own, among them hand-offs
-// it must refuse without touching anything. Every run costs the
+// it must refuse without touching anything and new programs that pass the
+// check but do not start, for which the old program must come back and
+// start. Every run costs the
 // updater's one-second wait and more, so initTestCase starts all cases at
 // once and each row of `runs` then checks the outcome of its own case. A
 // preloaded library logs the updater's renames and deletes, so each attempt
@@ -390,6 +392,13 @@ void TestUpdater::runs() {
         QCOMPARE(ReadAll(run.target), scenario.replaced ? run.newProgram : run.oldProgram);
         QCOMPARE(QProcess::execute(run.target, {}), 0);
         QCOMPARE(ReadAll(run.marker), scenario.replaced ? QByteArray("new 0\n") : QByteArray("old 0\n"));
+        // Killed after the rename, the old program is still kept beside the new one.
+        if (scenario.replaced) {
+            QStringList kept = EntriesOf(run.appFolder);
+            kept.removeIf([](const QString& e) { return !e.startsWith(".update-"); });
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(ReadAll(run.appFolder + kept[0]), run.oldProgram);
+        }
         // The new-version file is removed only after the rename.
         const bool removed = qstrcmp(scenario.killAt, "posix_spawn before") == 0;
         QCOMPARE(QFile::exists(run.own + kNewFileName), !removed);
