@@ -83,9 +83,11 @@ std::optional<QByteArray> HandOffTarget(const QString& programPath) {
     bool exact = false;
     const QByteArray target = EncodeGbk(programPath, &exact);
     // A path that GBK cannot spell, or that would not stay one whole line and
-    // value of the hand-off INI, would send the updater to another file.
-    if (!exact || target.contains('\r') || target.contains('\n') ||
-        size_t(target.size()) > ProfileFile::kMaxValueBytes)
+    // value of the hand-off INI (whose reader trims blanks at both ends),
+    // would send the updater to another file.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    if (!exact || target.isEmpty() || target.contains('\r') || target.contains('\n') || blank(target.front()) ||
+        blank(target.back()) || size_t(target.size()) > ProfileFile::kMaxValueBytes)
         return std::nullopt;
     return target;
 }
@@ -203,10 +205,10 @@ bool TDLThread::SaveNewVersion(const QByteArray& program) {
     // Renamed into place whole: an updater copying an earlier file, or a
     // second pass writing the same name, never meets a part of one.
     if (!ReplaceFileBytes(newFile, program) || !MakeRunnableByOwner(newFile)) return false;
-    // Written after the program, so that it never names a file not yet there.
+    // Written after the program, so that it never names a file not yet there,
+    // and both keys in one step, so that it never names one without the other.
     const ProfileFile ini(folders::LocalPath(tempDir_ + kHandOffIniName));
-    return ini.WriteString("update", "FileName", kNewFileName) &&
-           ini.WriteString("update", "TargetName", target->toStdString());
+    return ini.WriteStrings("update", {{"FileName", kNewFileName}, {"TargetName", target->toStdString()}});
 }
 
 void TDLThread::HttpWorkBegin(qint64 announced) {

@@ -18,10 +18,13 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include <csignal>
 #include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
+#include <sys/resource.h>
 
 #include "application.h"
 #include "link_label.h"
@@ -135,6 +138,29 @@ QTimer* NewsTimer(Online& online) {
     return online.template findChild<QTimer*>(QStringLiteral("Timer_OpenNews"));
 }
 
+// Limits the size of any file this process writes, as a nearly full disk
+// would, for any user: a write past it fails with "File too large" instead of
+// raising SIGXFSZ. Both are restored as it goes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        ignoredBefore_ = signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(bytes), before_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        signal(SIGXFSZ, ignoredBefore_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    sighandler_t ignoredBefore_ = SIG_DFL;
+};
+
 // Sanitizer builds run several times slower; upper bounds on how long
 // something may take are stretched by this factor there (TQ_TIME_SCALE).
 inline qint64 Slack(qint64 ms) {
@@ -159,11 +185,24 @@ inline void PickText(QComboBox* combo, const QString& text) {
 // keyboard, as the pick.
 inline void Pick(QListWidget* list, int row) { list->setCurrentRow(row); }
 
+// The interpreter the running program names.
+inline std::string OwnInterpreter() {
+    std::string name;
+    dl_iterate_phdr([](dl_phdr_info* info, size_t, void* out) {
+        for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i)
+            if (info->dlpi_phdr[i].p_type == PT_INTERP)
+                *static_cast<std::string*>(out) = reinterpret_cast<const char*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+        return 1;  // the running program comes first
+    }, &name);
+    return name;
+}
+
 // A small ELF program for this machine, `bytes` long, that passes the
 // whole-program check: the running program's file header made `type`, one
-// loadable segment over the whole file, an interpreter segment when asked,
-// no section headers, and a pattern after the headers. `change` may alter the
-// header and the two program headers before they are written.
+// loadable segment over the whole file holding the entry point, an interpreter
+// segment (the running program's interpreter) when asked, no section headers,
+// and a pattern after the headers. `change` may alter the header and the two
+// program headers before they are written.
 struct SmallElfParts {
     ElfW(Ehdr) header;
     ElfW(Phdr) load;
@@ -172,13 +211,15 @@ struct SmallElfParts {
 
 template <typename Change>
 QByteArray SmallElf(qsizetype bytes, Change change, bool withInterpreter = false) {
-    static const char kInterpreter[] = "/lib/ld-test.so";
+    const std::string interpreterName = OwnInterpreter();
+    const qsizetype interpreterBytes = qsizetype(interpreterName.size() + 1);
     QByteArray file(bytes, '\0');
     for (qsizetype i = 0; i < bytes; ++i) file[i] = char(i * 7 + 3);
     SmallElfParts parts{};
     const std::string own = runnable::OwnHead();
     std::memcpy(&parts.header, own.data(), std::min(own.size(), sizeof parts.header));
     parts.header.e_type = ET_EXEC;
+    parts.header.e_entry = ElfW(Addr)(bytes / 2);
     parts.header.e_phoff = sizeof parts.header;
     parts.header.e_phentsize = sizeof(ElfW(Phdr));
     parts.header.e_phnum = withInterpreter ? 2 : 1;
@@ -193,13 +234,13 @@ QByteArray SmallElf(qsizetype bytes, Change change, bool withInterpreter = false
     parts.interpreter.p_type = PT_INTERP;
     parts.interpreter.p_flags = PF_R;
     parts.interpreter.p_offset = interpreterAt;
-    parts.interpreter.p_filesz = parts.interpreter.p_memsz = sizeof kInterpreter;
+    parts.interpreter.p_filesz = parts.interpreter.p_memsz = ElfW(Xword)(interpreterBytes);
     change(parts);
     std::memcpy(file.data(), &parts.header, sizeof parts.header);
     std::memcpy(file.data() + sizeof parts.header, &parts.load, sizeof parts.load);
     if (withInterpreter) {
         std::memcpy(file.data() + sizeof parts.header + sizeof parts.load, &parts.interpreter, sizeof parts.interpreter);
-        std::memcpy(file.data() + interpreterAt, kInterpreter, sizeof kInterpreter);
+        std::memcpy(file.data() + interpreterAt, interpreterName.c_str(), size_t(interpreterBytes));
     }
     return file;
 }

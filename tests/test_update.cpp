@@ -167,6 +167,9 @@ private slots:
     void unwritableUpdaterIsReportedAndNothingStarts();
     void writesOnAFullDiskLeaveNoPart_data();
     void writesOnAFullDiskLeaveNoPart();
+    void handOffIniIsWrittenInOneStep_data();
+    void handOffIniIsWrittenInOneStep();
+    void updaterThatCannotStartIsReported_data();
     void updaterThatCannotStartIsReported();
     void windowDestroyedMidDownload();
     void placementAgainstTheMainWindow();
@@ -261,7 +264,7 @@ void UpdateTest::init() {
             res.set_content_provider(size_t(kThrottledBytes), "application/octet-stream",
                                      [](size_t, size_t, httplib::DataSink& sink) {
                                          // A script, so that the finished pass is handed over.
-                                         const QByteArray body = "#!" + QByteArray(kThrottledBytes - 2, 't');
+                                         const QByteArray body = "#!/bin/sh\n#" + QByteArray(kThrottledBytes - 11, 't');
                                          constexpr int kPiece = 1024;
                                          for (int sent = 0; sent < kThrottledBytes; sent += kPiece) {
                                              const int size = std::min(kPiece, kThrottledBytes - sent);
@@ -782,6 +785,8 @@ void UpdateTest::startRefusesWhatCouldNotBeHandedOver_data() {
     QTest::newRow("path GBK cannot spell") << QStringLiteral("app/\U0001F600/tq_toolbox") << "" << "" << true;
     QTest::newRow("LF in the path") << "app/notes.txt\n/tq_toolbox" << "" << "" << true;
     QTest::newRow("CR in the path") << "app/notes.txt\r/tq_toolbox" << "" << "" << true;
+    QTest::newRow("path ending in a blank") << "app/tq_toolbox " << "" << "" << true;
+    QTest::newRow("path ending in a tab") << "app/tq_toolbox\t" << "" << "" << true;
     QTest::newRow("path of 2,048 bytes") << "2048" << "" << "" << true;
     QTest::newRow("path of 2,047 bytes") << "2047" << "" << "" << false;
     QTest::newRow("no private temp folder") << app << "none" << "" << true;
@@ -870,44 +875,57 @@ void UpdateTest::unwritableUpdaterIsReportedAndNothingStarts() {
     QCOMPARE(boxes_->boxes.size(), 2);  // nothing is retried
 }
 
-// The temp folder on a small disk of its own: a write that fails there
-// leaves no part of its file, and the disk has its room back.
+// A write that fails for want of room leaves no part of its file: the temp
+// folder on a small disk of its own (root only), which then has its room
+// back, or a limit on the size of any file the process writes (any user).
 void UpdateTest::writesOnAFullDiskLeaveNoPart_data() {
+    QTest::addColumn<bool>("disk");         // on a small disk; otherwise under a file-size limit
     QTest::addColumn<qint64>("programBytes");
-    QTest::addColumn<qint64>("leftBytes");  // free room left before Start; -1: the disk as it is
+    QTest::addColumn<qint64>("room");       // disk: free room left before Start (-1: as it is); the file-size limit
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QStringList>("kept");  // the files of the pass that stay
     const QStringList handOff{"ux_tools_new.exe", "ux_ver.ini", "wbttoolsupdate.ini"};
     QTest::newRow("new-version file of 12 MiB on an 8 MiB disk")
-        << (qint64(12) << 20) << qint64(-1) << kFailed << QStringList{"ux_ver.ini"};
-    QTest::newRow("ux_ver.ini on a full disk") << qint64(1000) << qint64(0) << kFailed << QStringList{};
-    QTest::newRow("自动更新.exe on a nearly full disk") << qint64(1000) << qint64(64 * 1024) << kDone << handOff;
+        << true << (qint64(12) << 20) << qint64(-1) << kFailed << QStringList{"ux_ver.ini"};
+    QTest::newRow("ux_ver.ini on a full disk") << true << qint64(1000) << qint64(0) << kFailed << QStringList{};
+    QTest::newRow("自动更新.exe on a nearly full disk")
+        << true << qint64(1000) << qint64(64 * 1024) << kDone << handOff;
+    QTest::newRow("new-version file of 12 MiB, files of 8 MiB at most")
+        << false << (qint64(12) << 20) << (qint64(8) << 20) << kFailed << QStringList{"ux_ver.ini"};
+    QTest::newRow("ux_ver.ini past the limit") << false << qint64(1000) << qint64(16) << kFailed << QStringList{};
+    QTest::newRow("自动更新.exe past the limit") << false << qint64(1000) << qint64(64 * 1024) << kDone << handOff;
 }
 
 void UpdateTest::writesOnAFullDiskLeaveNoPart() {
+    QFETCH(bool, disk);
     QFETCH(qint64, programBytes);
-    QFETCH(qint64, leftBytes);
+    QFETCH(qint64, room);
     QFETCH(QString, tip);
     QFETCH(QStringList, kept);
-    SmallTmpfs disk("size=8m,mode=0700");
-    if (!disk.mounted()) QSKIP(SmallTmpfs::kCannotMount);
+    SmallTmpfs smallDisk("size=8m,mode=0700");
+    if (disk && !smallDisk.mounted()) QSKIP(SmallTmpfs::kCannotMount);
     offer_.SetProgram(SmallElf(programBytes));
-    StartMainWindow({}, disk.path() + '/');
-    if (leftBytes >= 0) QVERIFY(disk.Fill(leftBytes));
+    StartMainWindow({}, disk ? smallDisk.path() + '/' : QString());
+    if (disk && room >= 0) QVERIFY(smallDisk.Fill(room));
     const QStringList entriesBefore = QDir(tempDir_).entryList(QDir::Files | QDir::Hidden);
-    const qint64 freeBefore = disk.FreeBytes();
+    const qint64 freeBefore = smallDisk.FreeBytes();
     TForm_Update* window = OpenWindow();
-    window->Btn_Start->click();
-    WaitForDownloadThread();
-    QCOMPARE(Tip(), tip);
-    QVERIFY(Idle());
-    const QString updater = TempPath(QStringLiteral("自动更新.exe"));
-    if (tip == kDone) {
-        QTRY_COMPARE_WITH_TIMEOUT(boxes_->boxes.size(), 2, kWaitMs);
-        QCOMPARE(boxes_->boxes[1].kind, BoxKind::Error);
-        QVERIFY2(boxes_->boxes[1].text.contains(updater), qPrintable(boxes_->boxes[1].text));
-        QVERIFY2(boxes_->boxes[1].text.contains("No space left on device"), qPrintable(boxes_->boxes[1].text));
-        QVERIFY(!window->Timer1->isActive());
+    {
+        std::optional<FileSizeLimit> limit;
+        if (!disk) limit.emplace(room);
+        window->Btn_Start->click();
+        WaitForDownloadThread();
+        QCOMPARE(Tip(), tip);
+        QVERIFY(Idle());
+        const QString updater = TempPath(QStringLiteral("自动更新.exe"));
+        if (tip == kDone) {
+            QTRY_COMPARE_WITH_TIMEOUT(boxes_->boxes.size(), 2, kWaitMs);
+            const QString& text = boxes_->boxes[1].text;
+            QCOMPARE(boxes_->boxes[1].kind, BoxKind::Error);
+            QVERIFY2(text.contains(updater), qPrintable(text));
+            QVERIFY2(text.contains(disk ? "No space left on device" : "File too large"), qPrintable(text));
+            QVERIFY(!window->Timer1->isActive());
+        }
     }
     QTest::qWait(700);
     QCOMPARE(ended_, 0);
@@ -916,16 +934,65 @@ void UpdateTest::writesOnAFullDiskLeaveNoPart() {
     for (const QString& name : kept) QVERIFY2(entries.removeOne(name), qPrintable(name));
     QCOMPARE(entries, entriesBefore);
     for (const QString& name : kept) QVERIFY(QFile::remove(TempPath(name)));
-    QCOMPARE(disk.FreeBytes(), freeBefore);
+    if (disk) QCOMPARE(smallDisk.FreeBytes(), freeBefore);
 }
 
-// With the temp folder on a disk whose programs cannot run, the updater is
-// written but cannot start: that is told, and the program goes on.
+// With room for the hand-off's first key but not for both (a file-size
+// limit, as a disk with a few pages free), the hand-off INI holds both keys
+// or its old text, never a FileName without its TargetName.
+void UpdateTest::handOffIniIsWrittenInOneStep_data() {
+    QTest::addColumn<QByteArray>("before");  // nullptr: no INI
+    QTest::newRow("no INI before") << QByteArray();
+    QTest::newRow("an earlier hand-off") << QByteArray("[update]\r\nFileName=old.exe\r\nTargetName=/old/place\r\n");
+}
+
+void UpdateTest::handOffIniIsWrittenInOneStep() {
+    QFETCH(QByteArray, before);
+    offer_.SetProgram("#!/bin/sh\n");
+    StartMainWindow(temp_->filePath("app/" + QString(200, 'p')));
+    const QString ini = TempPath("wbttoolsupdate.ini");
+    if (!before.isNull()) WriteAll(ini, before);
+    const QStringList entriesBefore = QDir(tempDir_).entryList(QDir::Files | QDir::Hidden);
+    TForm_Update* window = OpenWindow();
+    {
+        const FileSizeLimit limit(128);
+        window->Btn_Start->click();
+        WaitForDownloadThread();
+    }
+    QCOMPARE(Tip(), kFailed);
+    QCOMPARE(QFile::exists(ini), !before.isNull());
+    QCOMPARE(ReadAll(ini), before);
+    QTest::qWait(700);
+    QVERIFY(started_.isEmpty());
+    // The pass's files and nothing temporary.
+    QStringList entries = QDir(tempDir_).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY(entries.removeOne("ux_ver.ini") && entries.removeOne("ux_tools_new.exe"));
+    QCOMPARE(entries, entriesBefore);
+}
+
+// The updater is written but cannot start: the temp folder on a disk whose
+// programs cannot run (root only), or the updater's run permission taken
+// away between its write and its start (any user). That is told, and the
+// program goes on.
+void UpdateTest::updaterThatCannotStartIsReported_data() {
+    QTest::addColumn<bool>("noexecDisk");
+    QTest::newRow("temp folder on a disk whose programs cannot run") << true;
+    QTest::newRow("updater without run permission") << false;
+}
+
 void UpdateTest::updaterThatCannotStartIsReported() {
+    QFETCH(bool, noexecDisk);
     SmallTmpfs disk("size=8m,mode=0700", MS_NOSUID | MS_NODEV | MS_NOEXEC);
-    if (!disk.mounted()) QSKIP(SmallTmpfs::kCannotMount);
-    StartMainWindow({}, disk.path() + '/');
+    if (noexecDisk && !disk.mounted()) QSKIP(SmallTmpfs::kCannotMount);
+    StartMainWindow({}, noexecDisk ? disk.path() + '/' : QString());
     StartUpdatersForReal();
+    if (!noexecDisk) {
+        main_->Online->StartProgram = [this](const QString& updater, QString* reason) {
+            started_.append(updater);
+            QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner);
+            return StartDetachedProgram(updater, reason);
+        };
+    }
     TForm_Update* window = OpenWindow();
     window->Btn_Start->click();
     QTRY_COMPARE_WITH_TIMEOUT(boxes_->boxes.size(), 2, kWaitMs);
