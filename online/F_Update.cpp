@@ -7,7 +7,6 @@
 #include "http_client.h"
 #include "link_label.h"
 #include "main_online.h"
-#include "process_start.h"
 #include "profile_file.h"
 #include "qt_gbk.h"
 #include "runnable_program.h"
@@ -151,7 +150,7 @@ void TDLThread::CheckVersion() {
     VersionFetched = FetchBody(serverUrl_ + kVersionIniName, body);
     if (!VersionFetched) return;
     const QString path = tempDir_ + kVersionIniName;
-    if (!WriteFileBytes(path, body)) {
+    if (!WriteNewFileBytes(path, body)) {
         writeFailed_ = true;
         return;
     }
@@ -202,7 +201,7 @@ bool TDLThread::SaveNewVersion(const QByteArray& program) {
     const QString newFile = tempDir_ + kNewFileName;
     // Renamed into place whole: an updater copying an earlier file, or a
     // second pass writing the same name, never meets a part of one.
-    if (!ReplaceFileBytes(newFile, program) || !MakeRunnableByOwner(newFile)) return false;
+    if (!ReplaceFileBytes(newFile, program, nullptr, 0700)) return false;
     // Written after the program, so that it never names a file not yet there.
     const ProfileFile ini(folders::LocalPath(tempDir_ + kHandOffIniName));
     return ini.WriteString("update", "FileName", kNewFileName) &&

@@ -234,6 +234,8 @@ class DiskFaultsTest : public QObject {
 private slots:
     void everyTempCopyMeetsAFault_data();
     void everyTempCopyMeetsAFault();
+    void aLinkAtACopysPathIsReplaced_data();
+    void aLinkAtACopysPathIsReplaced();
     void startUpRefusesASharedTempFolder_data();
     void startUpRefusesASharedTempFolder();
     void noTempFolderFailsEachCopy();
@@ -309,6 +311,59 @@ void DiskFaultsTest::everyTempCopyMeetsAFault() {
     QFile kept(s.temp + "keep.txt");
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("kept"));
+}
+
+void DiskFaultsTest::aLinkAtACopysPathIsReplaced_data() {
+    QTest::addColumn<int>("write");
+    QTest::addColumn<bool>("dangling");
+    for (int i = 0; i < int(Writes().size()); ++i) {
+        QTest::addRow("%s, a link to a file", Writes()[i].name) << i << false;
+        QTest::addRow("%s, a link to nothing", Writes()[i].name) << i << true;
+    }
+}
+
+// A link put at a copy's path is replaced by the copy, never written
+// through: its target keeps its bytes and mode, or is not made, and the
+// choice shows what a run without the link shows.
+void DiskFaultsTest::aLinkAtACopysPathIsReplaced() {
+    QFETCH(int, write);
+    QFETCH(bool, dangling);
+    const Write& w = Writes()[size_t(write)];
+    QStringList expected;
+    {
+        QTemporaryDir clean;
+        Session s(clean.path());
+        Run(s, w.before);
+        Run(s, w.choice);
+        expected = s.Shown();
+    }
+    QTemporaryDir temp, elsewhere;
+    const QString target = elsewhere.filePath("target.txt");
+    if (!dangling) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("kept") == 4);
+        file.close();
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    Session s(temp.path());
+    Run(s, w.before);
+    s.boxes.boxes.clear();
+    const QString copy = s.temp + w.copy;
+    QFile::remove(copy);
+    QVERIFY(QFile::link(target, copy));
+    Run(s, w.choice);
+    QCOMPARE(BoxesOf(s.boxes), QStringList());
+    QCOMPARE(s.Shown(), expected);
+    if (dangling) {
+        QVERIFY(!QFile::exists(target));
+        return;
+    }
+    QFile kept(target);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept"));
+    struct stat st {};
+    QCOMPARE(stat(QFile::encodeName(target).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
 }
 
 void DiskFaultsTest::startUpRefusesASharedTempFolder_data() {

@@ -165,6 +165,8 @@ private slots:
     void startRefusesWhatCouldNotBeHandedOver();
     void handOverComesWhileHidden();
     void unwritableUpdaterIsReportedAndNothingStarts();
+    void linksInTheTempFolderAreReplaced_data();
+    void linksInTheTempFolderAreReplaced();
     void writesOnAFullDiskLeaveNoPart_data();
     void writesOnAFullDiskLeaveNoPart();
     void updaterThatCannotStartIsReported();
@@ -868,6 +870,45 @@ void UpdateTest::unwritableUpdaterIsReportedAndNothingStarts() {
     QVERIFY(!window->Timer1->isActive());
     QTest::qWait(700);
     QCOMPARE(boxes_->boxes.size(), 2);  // nothing is retried
+}
+
+void UpdateTest::linksInTheTempFolderAreReplaced_data() {
+    QTest::addColumn<QString>("name");  // the file of the update at whose path a link stands
+    QTest::addColumn<bool>("dangling");
+    for (const char* name : {"ux_ver.ini", "ux_tools_new.exe", "自动更新.exe"}) {
+        QTest::addRow("%s, a link to a file", name) << QString::fromUtf8(name) << false;
+        QTest::addRow("%s, a link to nothing", name) << QString::fromUtf8(name) << true;
+    }
+}
+
+// A link put in the temp folder at the path of a file that the update
+// writes is replaced by that file: its target keeps its bytes and mode (it is
+// not made runnable), or is not made, and the update is handed over.
+void UpdateTest::linksInTheTempFolderAreReplaced() {
+    QFETCH(QString, name);
+    QFETCH(bool, dangling);
+    StartMainWindow();
+    const QString target = temp_->filePath("target");
+    if (!dangling) {
+        WriteAll(target, "kept");
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    QVERIFY(QFile::link(target, TempPath(name)));
+    TForm_Update* window = OpenWindow();
+    window->Btn_Start->click();
+    WaitForDownloadThread();
+    QCOMPARE(Tip(), kDone);
+    QTRY_COMPARE_WITH_TIMEOUT(started_.size(), 1, kWaitMs);
+    QCOMPARE(boxes_->boxes.size(), 1);
+    QVERIFY(!QFileInfo(TempPath(name)).isSymLink());
+    QCOMPARE(ReadAll(TempPath("ux_tools_new.exe")), Program());
+    QCOMPARE(ReadAll(TempPath(QStringLiteral("自动更新.exe"))), resources::Find("EXE", "UPDATE").value());
+    if (dangling) {
+        QVERIFY(!QFileInfo::exists(target));
+        return;
+    }
+    QCOMPARE(ReadAll(target), QByteArray("kept"));
+    QCOMPARE(ModeOf(target), mode_t(0600));
 }
 
 // The temp folder on a small disk of its own: a write that fails there
