@@ -8,11 +8,13 @@
 #include "card.h"
 #include "folders.h"
 #include "main.h"
+#include "other_lock_holder.h"
 #include "small_tmpfs.h"
 #include "test_support.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRadioButton>
@@ -240,6 +242,7 @@ private slots:
     void startUpRefusesASharedTempFolder();
     void noTempFolderFailsEachCopy();
     void secondInstanceOnTheSameFolderLosesNothing();
+    void stoppedLockHolderCostsOneWait();
 };
 
 void DiskFaultsTest::everyTempCopyMeetsAFault_data() {
@@ -461,6 +464,28 @@ void DiskFaultsTest::secondInstanceOnTheSameFolderLosesNothing() {
     QCOMPARE(BoxesOf(s.boxes), QStringList());
     QCOMPARE(shown.size(), expected.size());
     for (qsizetype i = 0; i < shown.size(); ++i) QCOMPARE(shown[i], expected[i]);
+}
+
+// Another instance stopped while it held the lock: the first copy waits for
+// it, the longest wait, and no other copy of the tour waits again while it
+// keeps the lock, so the window never stops answering for long.
+void DiskFaultsTest::stoppedLockHolderCostsOneWait() {
+    QTemporaryDir shared;
+    Session s(shared.path());
+    OtherLockHolder stopped(s.temp);
+    QVERIFY(stopped.Holds());
+    QElapsedTimer clock;
+    clock.start();
+    s.Start();
+    QVERIFY2(clock.elapsed() < 3000 + Slack(1000), qPrintable(QString::number(clock.elapsed())));
+    qint64 longest = 0;
+    for (const Step& step : Tour()) {
+        clock.restart();
+        step(s);
+        longest = std::max(longest, clock.elapsed());
+    }
+    QVERIFY2(longest < Slack(1000), qPrintable(QString::number(longest)));
+    QCOMPARE(BoxesOf(s.boxes), QStringList());
 }
 
 TQ_TEST_MAIN(DiskFaultsTest)
