@@ -42,6 +42,7 @@ QString DownloadingTip() { return QStringLiteral("下载中..."); }
 QString DoneTip() { return QStringLiteral("下载完成!"); }
 QString StoppedTip() { return QStringLiteral("用户中止!"); }
 QString FailedTip() { return QStringLiteral("校验数据出错 或 下载失败,请重新下载或手动下载!"); }
+QString CannotUpdateTip() { return QStringLiteral("本程序无法自动更新,请手动下载新版!"); }
 
 // The updater renames the new program over the old one, so this user must be
 // able to write both the file and its folder.
@@ -318,9 +319,9 @@ void TForm_Update::ResetButtons() {
 
 void TForm_Update::Btn_StartClick() {
     // Refused before anything is downloaded, when the download could never be
-    // handed over; the window stays idle.
+    // handed over; the window stays idle, and says that no download failed.
     if (!CanHandOverUpdate(online_.State().ProgramPath, online_.State().TempDir)) {
-        ShowTip(FailedTip());
+        ShowTip(CannotUpdateTip());
         return;
     }
     Btn_Stop->setEnabled(true);

@@ -35,6 +35,7 @@ namespace {
 const QString kDone = QStringLiteral("下载完成!");
 const QString kStopped = QStringLiteral("用户中止!");
 const QString kFailed = QStringLiteral("校验数据出错 或 下载失败,请重新下载或手动下载!");
+const QString kCannotUpdate = QStringLiteral("本程序无法自动更新,请手动下载新版!");
 const QString kTimedOut = QStringLiteral("检测新版超时,请重试!");
 const QString kVersionError = QStringLiteral("检测新版时出错,请重试!");
 const QString kUpToDate = QStringLiteral("当前版本已经是最新版!");
@@ -774,7 +775,8 @@ void UpdateTest::onlyAProgramForThisMachineIsHandedOver() {
 }
 
 // What the download could never hand over is refused when Start is pressed:
-// the failure tip at once, no thread, no request, nothing written.
+// at once, with the tip that this copy cannot update itself (nothing was
+// downloaded, so no failure tip), no thread, no request, nothing written.
 void UpdateTest::startRefusesWhatCouldNotBeHandedOver_data() {
     QTest::addColumn<QString>("programName");  // below the test's folder
     QTest::addColumn<QString>("temp");         // "", "none" or "open": the temp folder
@@ -814,7 +816,7 @@ void UpdateTest::startRefusesWhatCouldNotBeHandedOver() {
     TForm_Update* window = OpenWindow();
     window->Btn_Start->click();
     if (refused) {
-        QCOMPARE(Tip(), kFailed);
+        QCOMPARE(Tip(), kCannotUpdate);
         QVERIFY(Idle());
         QVERIFY(!window->DLThread);
         QTest::qWait(700);
