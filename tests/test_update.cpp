@@ -23,6 +23,10 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <csignal>
+#include <optional>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,6 +131,27 @@ QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// While it lives, no file this process writes may grow beyond `bytes`: a
+// write past it fails with EFBIG, as on a full disk, for any user.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        signal(SIGXFSZ, SIG_IGN);  // the failed write reports it instead
+        const rlimit limit{rlim_t(bytes), before_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        signal(SIGXFSZ, SIG_DFL);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_ {};
+};
 
 void WriteAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -913,53 +938,68 @@ void UpdateTest::linksInTheTempFolderAreReplaced() {
     QCOMPARE(ModeOf(target), mode_t(0600));
 }
 
-// The temp folder on a small disk of its own: a write that fails there
-// leaves no part of its file, and the disk has its room back.
+// A write that fails in the temp folder leaves no part of its file and no
+// temporary file: on a small disk of its own (root only), and under a limit
+// on the size of the files this process writes (for any user).
 void UpdateTest::writesOnAFullDiskLeaveNoPart_data() {
     QTest::addColumn<qint64>("programBytes");
     QTest::addColumn<qint64>("leftBytes");  // free room left before Start; -1: the disk as it is
+    QTest::addColumn<qint64>("fileLimit");  // the largest file the process may write; -1: a small disk instead
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QStringList>("kept");  // the files of the pass that stay
     const QStringList handOff{"ux_tools_new.exe", "ux_ver.ini", "wbttoolsupdate.ini"};
     QTest::newRow("new-version file of 12 MiB on an 8 MiB disk")
-        << (qint64(12) << 20) << qint64(-1) << kFailed << QStringList{"ux_ver.ini"};
-    QTest::newRow("ux_ver.ini on a full disk") << qint64(1000) << qint64(0) << kFailed << QStringList{};
-    QTest::newRow("自动更新.exe on a nearly full disk") << qint64(1000) << qint64(64 * 1024) << kDone << handOff;
+        << (qint64(12) << 20) << qint64(-1) << qint64(-1) << kFailed << QStringList{"ux_ver.ini"};
+    QTest::newRow("ux_ver.ini on a full disk") << qint64(1000) << qint64(0) << qint64(-1) << kFailed << QStringList{};
+    QTest::newRow("自动更新.exe on a nearly full disk")
+        << qint64(1000) << qint64(64 * 1024) << qint64(-1) << kDone << handOff;
+    QTest::newRow("new-version file over the file size limit")
+        << qint64(64 * 1024) << qint64(-1) << qint64(16 * 1024) << kFailed << QStringList{"ux_ver.ini"};
+    QTest::newRow("ux_ver.ini over the file size limit")
+        << qint64(1000) << qint64(-1) << qint64(16) << kFailed << QStringList{};
+    QTest::newRow("自动更新.exe over the file size limit")
+        << qint64(1000) << qint64(-1) << qint64(64 * 1024) << kDone << handOff;
 }
 
 void UpdateTest::writesOnAFullDiskLeaveNoPart() {
     QFETCH(qint64, programBytes);
     QFETCH(qint64, leftBytes);
+    QFETCH(qint64, fileLimit);
     QFETCH(QString, tip);
     QFETCH(QStringList, kept);
+    const bool onDisk = fileLimit < 0;
     SmallTmpfs disk("size=8m,mode=0700");
-    if (!disk.mounted()) QSKIP(SmallTmpfs::kCannotMount);
+    if (onDisk && !disk.mounted()) QSKIP(SmallTmpfs::kCannotMount);
     offer_.SetProgram(SmallElf(programBytes));
-    StartMainWindow({}, disk.path() + '/');
+    StartMainWindow({}, onDisk ? disk.path() + '/' : QString());
     if (leftBytes >= 0) QVERIFY(disk.Fill(leftBytes));
     const QStringList entriesBefore = QDir(tempDir_).entryList(QDir::Files | QDir::Hidden);
     const qint64 freeBefore = disk.FreeBytes();
+    std::optional<FileSizeLimit> limit;
+    if (!onDisk) limit.emplace(fileLimit);
     TForm_Update* window = OpenWindow();
     window->Btn_Start->click();
     WaitForDownloadThread();
     QCOMPARE(Tip(), tip);
     QVERIFY(Idle());
     const QString updater = TempPath(QStringLiteral("自动更新.exe"));
+    const char* reason = onDisk ? "No space left on device" : "File too large";
     if (tip == kDone) {
         QTRY_COMPARE_WITH_TIMEOUT(boxes_->boxes.size(), 2, kWaitMs);
         QCOMPARE(boxes_->boxes[1].kind, BoxKind::Error);
         QVERIFY2(boxes_->boxes[1].text.contains(updater), qPrintable(boxes_->boxes[1].text));
-        QVERIFY2(boxes_->boxes[1].text.contains("No space left on device"), qPrintable(boxes_->boxes[1].text));
+        QVERIFY2(boxes_->boxes[1].text.contains(reason), qPrintable(boxes_->boxes[1].text));
         QVERIFY(!window->Timer1->isActive());
     }
     QTest::qWait(700);
+    limit.reset();
     QCOMPARE(ended_, 0);
     QVERIFY(started_.isEmpty());
     QStringList entries = QDir(tempDir_).entryList(QDir::Files | QDir::Hidden);
     for (const QString& name : kept) QVERIFY2(entries.removeOne(name), qPrintable(name));
     QCOMPARE(entries, entriesBefore);
     for (const QString& name : kept) QVERIFY(QFile::remove(TempPath(name)));
-    QCOMPARE(disk.FreeBytes(), freeBefore);
+    if (onDisk) QCOMPARE(disk.FreeBytes(), freeBefore);
 }
 
 // With the temp folder on a disk whose programs cannot run, the updater is
