@@ -62,12 +62,12 @@ pid_t LockHolder(int fd) {
     pid_t holder = 0;
     char line[256];
     while (holder == 0 && fgets(line, sizeof line, locks)) {
-        char kind[16] = {}, mode[16] = {};
+        char kind[16] = {};
         long pid = 0;
         unsigned devMajor = 0, devMinor = 0;
         unsigned long inode = 0;
         // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line has "->" for its kind.
-        if (sscanf(line, "%*d: %15s %*15s %15s %ld %x:%x:%lu", kind, mode, &pid, &devMajor, &devMinor, &inode) != 6)
+        if (sscanf(line, "%*d: %15s %*15s %*15s %ld %x:%x:%lu", kind, &pid, &devMajor, &devMinor, &inode) != 5)
             continue;
         if (strcmp(kind, "FLOCK") == 0 && inode == st.st_ino && devMajor == major(st.st_dev) &&
             devMinor == minor(st.st_dev))
