@@ -2,16 +2,13 @@
 // the window (five tables through the temp copy, the first picture) and
 // showing every set's picture (temp copy, decode, delete), each against
 // decoding the same pictures straight from memory.
-#include "application.h"
 #include "bench_support.h"
 #include "arm.h"
 #include "main.h"
 #include "resource_index.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
@@ -55,11 +52,8 @@ void ShowEverySet(TForm_Arm& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    InitApplication(app);
-    QTemporaryDir tmp;
-    TForm_Main main(BenchSettings(tmp));
+    MainWindowBench bench(argc, argv);
+    TForm_Main& main = bench.window;
     constexpr int kRuns = 15;
 
     const QByteArray first = *resources::Find("jpg", "ban_lan_25buyue");

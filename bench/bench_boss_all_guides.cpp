@@ -1,7 +1,6 @@
 // The all-guides view of the largest boss area against reading its guide
 // texts alone: what the view costs beyond the reading. For scale, the same
 // lines appended to the text box one by one.
-#include "application.h"
 #include "bench_support.h"
 #include "content_access.h"
 #include "main.h"
@@ -9,7 +8,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -50,11 +48,8 @@ void ChooseLargestArea(TForm_Main& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    InitApplication(app);
-    QTemporaryDir tmp;
-    TForm_Main window(BenchSettings(tmp));
+    MainWindowBench bench(argc, argv);
+    TForm_Main& window = bench.window;
     window.show();
     window.PageControl1->setCurrentWidget(window.TabSheet2);
     ChooseLargestArea(window);

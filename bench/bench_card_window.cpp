@@ -1,13 +1,10 @@
 // A card pick copies the picture to the temp folder, decodes it from there and
 // deletes the copy. This measures a pick against the decode alone, from the
 // resource's bytes in memory, over the same cards in the same run.
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTemporaryDir>
 #include <cstdio>
 
-#include "application.h"
 #include "bench_support.h"
 #include "card.h"
 #include "main.h"
@@ -42,11 +39,8 @@ double MicrosPerDecode(const TForm_Card& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    InitApplication(app);
-    QTemporaryDir tmp;
-    TForm_Main main(BenchSettings(tmp));
+    MainWindowBench bench(argc, argv);
+    TForm_Main& main = bench.window;
     main.Btn_ShowCardFormClick();
 
     double decode = 1e12;

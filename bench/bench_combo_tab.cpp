@@ -1,17 +1,14 @@
 // Times the combo tab's choices against a baseline measured in the same run:
 // one copy of the largest combo table to the temp folder and the read of its
 // section names, which every choice does at least once.
-#include "application.h"
 #include "bench_support.h"
 #include "content_access.h"
 #include "main.h"
 #include "folders.h"
 #include "profile_file.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <algorithm>
 #include <functional>
@@ -45,13 +42,10 @@ void Report(const char* what, double micros, double baseline) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    InitApplication(app);
-    QTemporaryDir tmp;
-    TForm_Main window(BenchSettings(tmp));
+    MainWindowBench bench(argc, argv);
+    TForm_Main& window = bench.window;
 
-    const QString path = tmp.filePath("baseline.ini");
+    const QString path = bench.temp.filePath("baseline.ini");
     const double baseline = MicrosecondsPerRound([&] {
         ExtractResToFile("lianzhao_kuangdao", "ini", path);
         (void)ProfileFile(folders::LocalPath(path)).ReadSections();

@@ -10,10 +10,8 @@
 #include "main.h"
 #include "main_online.h"
 #include "message_boxes.h"
-#include "application.h"
 #include "bench_support.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -153,9 +151,7 @@ bool RunThrottledPass(TForm_Update& window, SentPieces& sent) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    InitApplication(app);
+    BenchApplication app(argc, argv);
     const qint64 megabytes = argc > 1 ? atoi(argv[1]) : 200;
     const int runs = argc > 2 ? atoi(argv[2]) : 3;
     const int throttledSeconds = argc > 3 ? atoi(argv[3]) : 4;

@@ -1,15 +1,12 @@
 // Times the choice of an eight-place map region (table copy, INI reads, eight
 // thumbnail copies, decodes and deletes, sixteen tiles) against decoding the
 // same eight JPEGs straight from memory. Goal: within 1.5x of the decoding.
-#include "application.h"
 #include "bench_support.h"
 #include "main.h"
 #include "resource_index.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -37,11 +34,8 @@ double MedianMicroseconds(std::vector<qint64> samples) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    InitApplication(app);
-    QTemporaryDir tmp;
-    TForm_Main form(BenchSettings(tmp));
+    MainWindowBench bench(argc, argv);
+    TForm_Main& form = bench.window;
 
     std::vector<QByteArray> jpegs;
     for (const char* place : kPlaces) jpegs.push_back(resources::Find("jpg", place).value());

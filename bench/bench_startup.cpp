@@ -92,7 +92,10 @@ int RunChild(int argc, char* argv[], bool baseline, const QUrl& page) {
         view->load(page);
     } else {
         NewsBrowser* pane = static_cast<TForm_Main*>(window.get())->WB_Kvr;
-        if (!pane->Navigate(page)) return 1;
+        if (!pane->Navigate(page)) {
+            std::fputs("the news pane cannot load: the web engine cannot run here\n", stderr);
+            return 1;
+        }
         view = pane->View();
     }
     QObject::connect(view, &QWebEngineView::loadFinished, &reporter, &ReadyReporter::PageLoaded);
@@ -125,7 +128,11 @@ Start TimeOneStart(const QString& self, const QString& mode, const QString& page
         if (ready) break;
     }
     child.waitForFinished(30000);
-    if (start.readyMs == 0) std::fprintf(stderr, "%s start failed\n", qPrintable(mode));
+    if (start.readyMs == 0) {
+        // The child's last words say why, among the web engine's chatter.
+        const QList<QByteArray> said = child.readAllStandardError().trimmed().split('\n');
+        std::fprintf(stderr, "%s start failed: %s\n", qPrintable(mode), said.last().constData());
+    }
     return start;
 }
 
@@ -134,6 +141,12 @@ Start TimeOneStart(const QString& self, const QString& mode, const QString& page
 int main(int argc, char* argv[]) {
     if (argc == 4 && std::string(argv[1]) == "--child")
         return RunChild(argc, argv, std::string(argv[2]) == "baseline", QUrl(QString::fromLatin1(argv[3])));
+    // As root the web engine refuses to start inside its sandbox; the tests
+    // run it without, and so does this.
+    if (!NewsBrowser::EngineCanRun()) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        std::fputs("bench_startup: run as root, so with QTWEBENGINE_DISABLE_SANDBOX=1\n", stderr);
+    }
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 9;
     const QString self = QCoreApplication::applicationFilePath();

@@ -49,12 +49,9 @@ QStringList ShortView(const QList<QByteArray>& memo) {
 }
 
 const QStringList kWagangView = {
-    "铁臂熊（铜山，推荐10级以上）", "——", "郊野·獠牙猪王（12级）",      "——",
-    "主营·叛将·邴元真（15级）",     "——", "后山·青鳞蟒（13级）",        "——",
-    "水寨·翻江蛟（16级）",          "——", "铁索恶霸（渡口，推荐14级以上）", "——",
-    "守将段达（洛口仓，推荐18级以上）", "——", "铁甲统领（虎牢关，推荐20级以上）", "——",
-    "瓦岗、中原：鬼将",             "——", "【瓦岗、中原】王世充亲卫 攻略", "——",
-    "独孤武都（洛阳城，推荐22级以上）", "——"};
+    "【童山】铁臂熊",   "——", "【郊野】獠牙猪王", "——", "【主营】叛将·邴元真", "——", "【后山】青鳞蟒", "——",
+    "【水寨】翻江蛟",   "——", "【渡口】铁索恶霸", "——", "【洛口仓】段达",      "——", "【虎牢关】铁甲统领", "——",
+    "【北邙山】鬼将",   "——", "【偃师】王世充亲卫", "——", "【洛阳城】独孤武都", "——"};
 
 }  // namespace
 
@@ -92,7 +89,7 @@ private slots:
         const QList<QByteArray> memo = MemoLines(*window);
         QCOMPARE(ShortView(memo), kWagangView);
         QCOMPARE(memo.count(kSeparator), 11);
-        QCOMPARE(memo.size(), 68 + 2 * 11);  // the guides' lines, and a separator and an empty line each
+        QCOMPARE(memo.size(), 79 + 2 * 11);  // the guides' lines, and a separator and an empty line each
         QVERIFY(!QFile::exists(tmp_.filePath("tq_tools_boss.ini")));
         QVERIFY(boxes_.boxes.isEmpty());
     }
@@ -122,8 +119,8 @@ private slots:
         QCOMPARE(window->Combo_Boss_area->currentIndex(), 0);
         QCOMPARE(window->Combo_Boss_area->count(), 5);
         QCOMPARE(window->Combo_Boss_Name->currentIndex(), 0);
-        const QStringList escortView = {"押镖·运粮·劫镖山贼（20级）", "——", "【日常任务】黑风寨主 攻略", "——",
-                                        "断魂刀客（押镖·运粮，推荐40级以上）", "——"};
+        const QStringList escortView = {"【押镖·运粮】劫镖山贼", "——", "【押镖·运粮】黑风寨主", "——",
+                                        "【押镖·运粮】断魂刀客", "——"};
         QCOMPARE(ShortView(MemoLines(*window)), escortView);
     }
 
@@ -185,8 +182,8 @@ private slots:
         QTest::addColumn<QStringList>("view");
         using G = QList<QByteArray>;
         using V = QStringList;
-        const QString tongshan = "铁臂熊（铜山，推荐10级以上）";
-        const QString jiaoye = "郊野·獠牙猪王（12级）";
+        const QString tongshan = "【童山】铁臂熊";
+        const QString jiaoye = "【郊野】獠牙猪王";
         QTest::newRow("blank after a comma stays in the area label, lookup still finds it")
             << "甲, 乙" << "乙=巨熊|boss_wagang_tongshan" << 1 << QStringList{"甲", " 乙"}
             << QStringList{"全部", "巨熊"} << G{"boss_wagang_tongshan"} << V{tongshan, "——"};

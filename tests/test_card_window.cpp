@@ -96,7 +96,7 @@ void TestCardWindow::changeOfCategoryStartsAtItsFirstCard_data() {
     QTest::addColumn<QString>("firstCard");
     QTest::newRow("白色卡片属性") << 0 << 40 << "僵尸";
     QTest::newRow("白色卡片套组合效果") << 1 << 10 << "四苦套组";
-    QTest::newRow("绿色卡片属性") << 2 << 12 << "铜山守卫";
+    QTest::newRow("绿色卡片属性") << 2 << 12 << "童山守卫";
     QTest::newRow("绿色卡片套组合效果") << 3 << 4 << "将军套组";
     QTest::newRow("紫色变身卡片属性") << 4 << 1 << "九尾妖狐";
 }

@@ -154,9 +154,19 @@ void PlatformTest::digestsFiles() {
     file.close();
     QCOMPARE(Md5OfFile(path), QString("900150983cd24fb0d6963f7d28e17f72"));
 
+    // Files that end at, just past or before the reading block's bounds.
+    for (const qsizetype size : {0, 65535, 65536, 65537, 3 * 65536}) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i) bytes[i] = char(i * 7 + i / 251);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(bytes);
+        file.close();
+        QCOMPARE(Md5OfFile(path), QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()));
+    }
+
     const QString emptyDigest = "d41d8cd98f00b204e9800998ecf8427e";
     QCOMPARE(Md5OfFile(dir.filePath("missing")), emptyDigest);
-    QCOMPARE(Md5OfFile(dir.path()), emptyDigest);  // a folder cannot be mapped
+    QCOMPARE(Md5OfFile(dir.path()), emptyDigest);  // a folder cannot be read
 
     QFile self(QCoreApplication::applicationFilePath());
     self.open(QIODevice::ReadOnly);

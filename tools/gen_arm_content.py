@@ -13,10 +13,13 @@ A sheet is as tall as what it shows; the few whose height is fixed show as
 much as fills them. Everything is drawn inside the part of the picture that the
 armour window shows, and the rest of a wider or taller picture is background.
 """
+import re
+
 from PIL import Image, ImageDraw
 
 from gen_common import HEI, SONG, SOURCE, Pen, font, jpeg_bytes, out_root, paper, seeded, shade, write_bytes, writing_to
 from gen_text import check_prose, wrap
+from gen_world import check_classes, check_places
 
 JPEG_QUALITY = 88
 
@@ -121,6 +124,10 @@ PINNED_HEIGHTS = {
     "QING_LAN_60YINGWUZHE_PVE": 500, "BU_LAN_50MINGHUOZUN_PVE": 501,
     "PI_ZI_60FENGMING_PVE": 550, "ZHONG_ZI_60SHENWEI_PVE": 551,
 }
+# Sets whose piece count is fixed by a sheet of fixed height: the 212 px sheet
+# of 布月 holds three pieces, the 430 px one of 金刚 and the 431 and 501 px ones
+# of 霓裳 and 冥火尊 seven.
+PIECE_COUNTS = {("板甲", "布月"): 3, ("重甲", "金刚"): 7, ("皮甲", "霓裳"): 7, ("布甲", "冥火尊"): 7}
 PINNED_WIDTHS = {"BAN_LAN_25BUYUE": 236, "PI_LAN_25CANGLANG": 218, "QING_ZI_60ANXIANG_PVP": 270}
 
 
@@ -197,14 +204,14 @@ TEXTS = {
         "铁卫甲仿的是洛阳城门卫士的制式铠甲，整套都用熟铁打成，样子朴素，分量却足。洛阳的兵器铺常年有货，价钱也公道。",
         {"板甲通用": "在前排顶怪的新人穿它，格挡加得多，拉住两三只小怪不成问题。"}),
     ("板甲", "青岩"): (
-        "青岩甲的甲片用铜山矿洞里挖出的青岩铁锻成，颜色发青，敲起来声音发闷。这种铁越打越韧，只是难熔，一座铁匠铺一个月只出得了两三套。",
+        "青岩甲的甲片用童山矿洞里挖出的青岩铁锻成，颜色发青，敲起来声音发闷。这种铁越打越韧，只是难熔，一座铁匠铺一个月只出得了两三套。",
         {"板甲通用": "三十级上下去扬州刷怪的巨阙多半穿它，体质加得实在。"}),
     ("板甲", "破军"): (
         "破军甲是瓦岗军先锋营的旧甲，护心镜上刻着“破军”二字，据说当年穿着它的先锋冲破过洛口仓的盾阵。",
         {"板甲通用": "狂刀冲锋陷阵时最怕被围，这套甲的力量加成正好让他多扛几刀、多砍几刀。"}),
     ("板甲", "镇岳"): (
         "镇岳甲出自扬州城西的周家铁坊，老师傅打一套要整整一个月，肩甲做成山峦的形状，寓意稳如山岳。",
-        {"板甲通用": "三十五级的巨阙打江都宫时少不了它，挨骁果校尉的破阵枪也不慌。"}),
+        {"板甲通用": "三十五级的巨阙打江都行宫时少不了它，挨骁果校尉的破阵枪也不慌。"}),
     ("板甲", "玄铁卫"): (
         "玄铁卫甲用的是从太湖湖底捞上来的玄铁，乌黑发亮，刀砍上去只留一道白印。整套甲比别的板甲重三成，穿上后脚步也慢一些。",
         {"板甲通用": "这是板甲职业到四十级前的最后一套通用甲，生命上限加得最多。"}),
@@ -259,7 +266,7 @@ TEXTS = {
         "金刚甲是圣域神庙的守卫传下来的，甲叶上镀着一层金粉，远看像一尊金刚。神庙的圣女说它只给心志坚定的人。",
         {"剑客PVE": "剑客在副本里贴身输出，金刚甲的耐力让他吃到首领的溅射也不用急着后撤。",
          "剑客PVP": "剑客与人交手讲究先手，这套甲的韧性让他不怕对方抢先放出的控制。",
-         "影战PVE": "影战在副本里时而顶前、时而输出，金刚甲的生命上限给他留足了换位的余地。"}),
+         "影战PVE": "影战在副本里绕着首领游走输出，金刚甲的生命上限让他挨了溅射也不必急着撤开。"}),
     ("重甲", "破阵"): (
         "破阵甲是雁门关守军冲阵时穿的重甲，胸前的护板加厚了一倍，专门用来撞开敌人的盾阵。",
         {"剑客PVE": "剑客穿它打关塞一线的首领，冲进盾阵里也站得住脚。",
@@ -278,9 +285,9 @@ TEXTS = {
          "通用PVE": "别的重甲职业穿它也不吃亏，六十级副本里对怪物伤害的加成对谁都有用。",
          "影战PVP": "影战与人交手时靠闪转腾挪，天罡甲的韧性让他被控之后能马上反打。"}),
     ("重甲", "烈阳"): (
-        "烈阳甲的甲面打磨得像镜子一样亮，阳光下晃得人睁不开眼，是从楼兰古城里挖出的王族铠甲。",
+        "烈阳甲的甲面打磨得像镜子一样亮，阳光下晃得人睁不开眼，是从楼兰遗址里挖出的王族铠甲。",
         {"剑客PVP": "剑客与人交手时穿它，对玩家伤害的加成让一套连招就能打掉对方半管血。",
-         "影战PVE": "影战在副本里穿着它做副坦克，生命上限和攻击力兼顾，输出和承伤两不误。"}),
+         "影战PVE": "影战在副本里穿着它从侧翼切入，生命上限和攻击力兼顾，进退都从容。"}),
     ("重甲", "铁血"): (
         "铁血甲是大魔国边境守军的制式铠甲，从骨城的兵器库里缴获，甲缝里至今有洗不净的血迹。",
         {"通用战场": "六十级战场上的重甲职业人手一套，攻城时尤其好用。"}),
@@ -289,11 +296,11 @@ TEXTS = {
         "穿在身上比看起来轻便得多。甲胸正中嵌着一块青铜，据说取自青铜巨人的心口，敲一下会嗡嗡作响。"
         "墨家后人说，铸剑师一共只打了十二套神威甲，如今散落在雾林的各个角落。",
         {"剑客PVE": "剑客在幻境关卡里贴着首领输出，神威甲的耐力和暴击兼顾，是六十级剑客最想要的一套，凑齐之后打龙渊也能站得住。",
-         "影战PVE": "影战穿它在副本里顶前排，甲叶转动卸力，挨重击时掉的血比别的甲少一截。"}),
+         "影战PVE": "影战穿它在副本里贴着首领侧面输出，甲叶转动卸力，被扫到时掉的血比别的甲少一截。"}),
     ("重甲", "乾坤"): (
         "乾坤甲是龙渊秘境里守渊老人年轻时的旧甲，甲上刻着八卦，穿的人据说能看清对手的下一招。",
         {"通用PVP": "重甲职业与人交手时穿它，韧性和控制抵抗都很高。",
-         "通用PVE": "在幻境关卡里它的生命上限和防御最稳，是副坦克的首选。"}),
+         "通用PVE": "在幻境关卡里它的生命上限和防御最稳，近战贴身输出时最耐打。"}),
     ("重甲", "不动"): (
         "不动甲出自黑塔的守塔石兽，甲片是石兽碎裂后留下的石心打磨而成，重得出奇。",
         {"通用战场": "战场上守点的重甲职业穿着它寸步不让，被击退的距离短了一半。"}),
@@ -318,25 +325,25 @@ TEXTS = {
         {"轻甲通用": "轻甲职业去关塞之前换上它，在雪地里跑得比别人快。"}),
     ("轻甲", "幽影魅"): (
         "",
-        {"刺杀PVE": "幽影魅甲的鳞片染成墨色，是高昌城的幻术师为自己的暗卫特制的，暗卫们穿着它在集市上来去无踪。"
+        {"刺杀PVE": "幽影魅甲的鳞片染成墨色，是高昌故城的幻术师为自己的暗卫特制的，暗卫们穿着它在集市上来去无踪。"
                   "刺杀在副本里从首领背后出手，这套的暴击加成让背刺更疼。",
-         "刺杀PVP": "传说幽影魅甲的第一位主人是个女刺客，她穿着它刺杀过三位城主，从没被人看清过脸。"
+         "刺杀PVP": "传说幽影魅甲的第一位主人是个女杀手，她穿着它刺杀过三位城主，从没被人看清过脸。"
                   "刺杀与人交手时靠先手，穿着它潜行的时间更长。",
          "影战PVE": "影战穿的幽影魅甲加厚了肩饰和护腕，是疏勒城的守将请人改制的，既能挡刀又不碍身法。"
-                  "在西域副本里影战顶前排时，它的闪避和生命上限都够用。",
+                  "在西域副本里影战绕到首领侧面输出时，它的闪避和生命上限都够用。",
          "影战PVP": "这一版幽影魅甲的腰索上挂着一串小铜铃，走动时却一点声音也没有，据说铃里塞了棉絮。"
                   "影战与人交手时冲进冲出，这套甲的控制抵抗让他进得去也出得来。"}),
     ("轻甲", "残月刃"): (
-        "残月刃甲的护腕上各嵌一片弯刃，像两弯残月，是回纥部落的刺客代代相传的战甲。",
+        "残月刃甲的护腕上各嵌一片弯刃，像两弯残月，是回纥部落的杀手代代相传的战甲。",
         {"刺杀PVE": "刺杀在副本里绕到首领身后，护腕上的弯刃能多划一道伤口。",
          "刺杀PVP": "刺杀与人交手讲究一击得手，残月刃的对玩家伤害加成在五十级里最高。",
          "刺杀战场": "战场上刺杀专挑落单的治疗下手，这套甲的荣誉加成让每一次得手都更值。"}),
     ("轻甲", "无痕"): (
         "无痕甲出自圣域的一位老猎人，他说真正的高手走过之后不留一点痕迹，甲上的鳞片也磨得一点反光都没有。",
-        {"影战PVE": "影战在副本里穿着它做副坦克，闪避高，挨的打比穿重甲时还少。",
+        {"影战PVE": "影战在副本里穿着它贴着首领游走，闪避高，被波及的次数比穿重甲时还少。",
          "影战PVP": "影战与人交手时穿它，受玩家伤害减免让他敢冲进人堆里。"}),
     ("轻甲", "鬼步"): (
-        "鬼步甲是楼兰古城的盗墓人穿的，快靴的靴底垫着软皮，走在地宫里连干尸都惊不醒。",
+        "鬼步甲是楼兰遗址的盗墓人穿的，快靴的靴底垫着软皮，走在地宫里连干尸都惊不醒。",
         {"通用PVE": "轻甲职业在西域副本里穿它，移动快，躲地上的毒雾和流沙都从容。",
          "通用PVP": "与人交手时鬼步甲的闪避加成最实用，刺杀和影战都抢着要。",
          "通用战场": "战场上穿着它来去如风，抢旗时比别人快一步。"}),
@@ -357,7 +364,7 @@ TEXTS = {
         {"影战PVE": "影战在副本里穿着它，残影能替他挡下一次攻击。",
          "影战PVP": "影战与人交手时，残影让对手很难锁定他。"}),
     ("轻甲", "断魂"): (
-        "断魂甲是魔渊边噬魂者手下的刺客穿的，面罩上画着一张哭脸，见过的人都说忘不掉。",
+        "断魂甲是魔渊边噬魂者手下的杀手穿的，面罩上画着一张哭脸，见过的人都说忘不掉。",
         {"刺杀PVE": "刺杀在大魔国的副本里穿它，对首领的背刺伤害加成最高。",
          "刺杀PVP": "刺杀与人交手时穿它，暴击伤害高，潜行出手的第一击常能打掉对方一半血。"}),
     ("轻甲", "逐风者"): (
@@ -374,7 +381,7 @@ TEXTS = {
          "刺杀PVP": "刺杀与人交手时穿它，对玩家伤害的加成高，从潜行里出手很难被躲开。"}),
     ("轻甲", "凝光"): (
         "凝光甲出自龙渊的守渊老人，甲片是用渊底的寒冰凝成的，摸上去冰凉，在暗处会发出微光。",
-        {"影战PVE": "影战在幻境关卡里穿它做副坦克，冰抗和闪避都很高。",
+        {"影战PVE": "影战在幻境关卡里穿它游走输出，冰抗和闪避都很高。",
          "影战PVP": "影战与人交手时穿它，被控之后挣脱的时间缩短一半。"}),
     ("轻甲", "暗香"): (
         "暗香甲是用雾林里迷雾花妖的花瓣织成的，穿在身上有一股淡淡的花香，久久不散。",
@@ -484,9 +491,9 @@ TEXTS = {
          "魔道PVE": "魔道穿它在副本里放持续伤害，诅咒的持续时间比别的袍子长两秒。"}),
     ("布甲", "冥火尊"): (
         "冥火尊布袍是幽冥古墓里冥火鬼婆的师父留下的，袍角绣着一圈幽绿的火焰，在暗处会自己发光。"
-        "传说他是一位魔道宗师，能用冥火烧掉人的魂魄，死后这件袍子一直被鬼婆供在灯前。",
+        "传说他是一位魔道宗师，能用冥火烧掉人的魂魄，死后这件袍子一直被鬼婆供在灯前。袍子的里衬是用墓里的寿衣改的，穿久了手指总是冰凉。",
         {"魔道PVE": "魔道在副本里穿它，冥火类法术的伤害加成很高，打不怕火的首领也照样有效。",
-         "魔道PVP": "魔道与人交手时穿它，吸取生命的效果更强，越打越有精神。",
+         "魔道PVP": "魔道与人交手时穿它，吸取生命的效果更强，越打越有劲。",
          "魔道战场": "战场上魔道穿着它站在后排放冥火，荣誉来得最快。"}),
     ("布甲", "琉璃"): (
         "琉璃布袍上缀着几百颗琉璃珠，是西域胡商从极西之地带来的，阳光一照五光十色。",
@@ -500,9 +507,9 @@ TEXTS = {
     ("布甲", "九幽"): (
         "九幽布袍用血池边的黑蚕丝织成，摸上去冰凉，袍上绣的九道暗纹代表九幽地府。",
         {"魔道PVE": "魔道在大魔国的副本里穿它，暗属性伤害的加成最高，打魔王殿正合适。",
-         "魔道PVP": "魔道与人交手时穿它，诅咒命中后对手受到的治疗减少一半。"}),
+         "魔道PVP": "魔道与人交手时穿它，诅咒挂上之后对手受到的治疗减少一半。"}),
     ("布甲", "紫薇"): (
-        "紫薇布袍上绣着紫微星，是天山冰宫里一位女法师留下的，袍子常年带着寒气。",
+        "紫薇布袍上绣着紫微星，是天山冰宫里一位女道人留下的，袍子常年带着寒气。",
         {"神法PVE": "神法在六十级副本里穿它，冰系法术的伤害加成最高。",
          "神法PVP": "神法与人交手时穿它，冰冻控制的时间延长一秒。"}),
     ("布甲", "无量"): (
@@ -523,7 +530,7 @@ TEXTS = {
         "传说天魔尊当年就是穿着它施放天魔解体，一袍之下无人生还。袍子的丝线里混着魔晶的粉末，夜里看去，魔纹像在缓缓流动。"
         "魔王殿外的商人说，这件袍子打一百次才掉一件，许多魔道弟子在魔王殿里守了整整一年才凑齐。",
         {"魔道PVE": "魔道在副本里穿它，暗属性法术的伤害加成是所有布甲里最高的，诅咒和吸取生命都更强，"
-                  "打幻境关卡的最终首领也不在话下。凑齐八件之后，暗影箭的读条缩短一秒，连放三发就是一轮爆发。",
+                  "打幻境关卡的最终首领也不在话下。凑齐八件之后，噬魂的读条缩短一秒，连放三发就是一轮爆发。",
          "魔道PVP": "魔道与人交手时穿它，诅咒的持续时间更长，对手很难驱散。"}),
     ("布甲", "星陨"): (
         "星陨布袍用星台上落下的陨铁抽成细丝织成，袍子沉甸甸的，却能挡住不少刀剑。",
@@ -576,6 +583,22 @@ TYPE_BONUS = {
     "轻甲": ["敏捷", "闪避", "命中", "暴击"], "皮甲": ["精神", "闪避", "法力上限", "生命恢复"],
     "布甲": ["智力", "精神", "法力上限", "法力恢复"],
 }
+# The stats a story may name, by the words it names them with, and the names
+# they stand under on the sheet. Every piece carries its defence (防御力).
+STAT_WORDS = {name: (name,) for names in (*STATS.values(), *CLASS_BONUS.values(), *KIND_BONUS.values(),
+                                          *TYPE_BONUS.values(), ["防御力"]) for name in names}
+STAT_WORDS.update({
+    "防御": ("防御力",), "火抗": ("火抗性",), "冰抗": ("冰抗性",), "火冰双抗": ("火抗性", "冰抗性"),
+    "吸血": ("生命偷取",), "吸取生命": ("生命偷取",), "对玩家伤害": ("对玩家伤害",), "伤害减免": ("受玩家伤害减免",),
+    "群体回复": ("群体治疗",), "单体治疗": ("治疗效果",), "治疗量": ("治疗效果",), "荣誉": ("荣誉获得",),
+    "移动速度": ("移动速度",), "攻城伤害": ("攻城伤害",), "攻击速度": ("攻击速度",), "流血伤害": ("流血伤害",),
+    "背刺伤害": ("背刺伤害",), "暗属性伤害": ("暗属性伤害",), "暗属性法术": ("暗属性伤害",),
+    "冰系法术": ("冰系伤害",), "冥火类法术": ("冥火伤害",),
+})
+STAT_WORD = re.compile("|".join(sorted(STAT_WORDS, key=len, reverse=True)))
+# Who fights where, as the combos have it: only the tank stands in front of a boss.
+TANK = "巨阙"
+FRONT_ROW = re.compile("顶前|前排顶|副坦克|做坦克")
 PALETTES = [((150, 160, 176), (70, 80, 100)), ((176, 140, 80), (96, 70, 36)), ((120, 150, 120), (50, 80, 56)),
             ((170, 90, 80), (90, 40, 36)), ((120, 130, 170), (50, 56, 100)), ((200, 190, 160), (110, 96, 70)),
             ((110, 110, 120), (40, 40, 50)), ((160, 120, 160), (80, 50, 90))]
@@ -615,6 +638,12 @@ class Sheet:
         uses = list(dict.fromkeys(s.use for s in sets))
         return cls(first.name, first.type_caption, first.quality, first.level, uses)
 
+    def named_stats(self):
+        """The stats that the set's story and its uses' texts name, in the order named."""
+        story, uses = TEXTS[self.type_caption, self.name]
+        text = story + "".join(uses[use] for use in self.uses)
+        return list(dict.fromkeys(stat for word in STAT_WORD.findall(text) for stat in STAT_WORDS[word]))
+
     def sentences(self):
         """The 说明: the set's story, then what it does for each of the sheet's uses, sentence by sentence."""
         story, uses = TEXTS[self.type_caption, self.name]
@@ -625,25 +654,35 @@ class Sheet:
         """How many pieces the set has: more at higher levels, all eight for a purple set."""
         if self.quality == "紫":
             return 8
+        if (self.type_caption, self.name) in PIECE_COUNTS:
+            return PIECE_COUNTS[self.type_caption, self.name]
         low, high = (3, 5) if self.level <= 35 else (5, 7) if self.level <= 55 else (6, 8)
         return seeded("arm-pieces", self.type_caption, self.name).randint(low, high)
 
     def bonus_names(self):
+        """What the pieces worn together add, the stats the story names and no piece carries first."""
         use = self.uses[0]
         kind = next((k for k in KIND_BONUS if use.endswith(k)), None)
         own = TYPE_BONUS[self.type_caption]
-        if kind is None:
-            return own
-        return CLASS_BONUS.get(use[:-len(kind)], own[:2]) + KIND_BONUS[kind]
+        names = own if kind is None else CLASS_BONUS.get(use[:-len(kind)], own[:2]) + KIND_BONUS[kind]
+        named = [stat for stat in self.named_stats() if stat not in STATS[self.type_caption] and stat != "防御力"]
+        return named + [name for name in names if name not in named]
+
+    def piece_stats(self):
+        """The stats the story names that pieces carry, one piece each from the first."""
+        return [stat for stat in self.named_stats() if stat in STATS[self.type_caption]]
 
 
-def piece_line(rng, sheet, piece):
+def scaled(stat, value):
+    """Caps (生命上限, 法力上限) count in larger numbers than other stats."""
+    return value * 12 if stat.endswith("上限") else value
+
+
+def piece_line(rng, sheet, piece, named):
     quality = 1.35 if sheet.quality == "紫" else 1.0
     defence = int((sheet.level * 1.6 + rng.randint(4, 12)) * quality)
-    stat = rng.choice(STATS[sheet.type_caption])
-    value = int((sheet.level / 5 + rng.randint(2, 6)) * quality)
-    if stat in ("生命上限", "法力上限"):
-        value *= 12
+    stat = named or rng.choice(STATS[sheet.type_caption])
+    value = scaled(stat, int((sheet.level / 5 + rng.randint(2, 6)) * quality))
     return f"{sheet.name}{piece}", f"防御+{defence}", f"{stat}+{value}"
 
 
@@ -655,17 +694,24 @@ class Layout:
     def __init__(self, sheet, width, count, sentences):
         width = min(width, SHOWN_WIDTH)
         rng = seeded("arm-sheet-lines", sheet.name, sheet.type_caption, *sheet.uses)
-        pieces = [piece_line(rng, sheet, piece) for piece in PIECES[sheet.type_caption]]
-        bonuses = [rng.randint(2, 12) for _ in range(8)]
+        named = sheet.piece_stats()
+        assert len(named) <= count, (sheet.name, named)
+        pieces = [piece_line(rng, sheet, piece, named[i] if i < len(named) else None)
+                  for i, piece in enumerate(PIECES[sheet.type_caption])]
+        bases = [rng.randint(2, 12) for _ in range(8)]
         self.sentences = sentences
         self.lines = [(f"需要等级：{sheet.level}    类型：{sheet.type_caption}", "text", 0),
                       ("用途：" + "、".join(sheet.uses), "text", 0),
                       (f"【套装部件】（{count}件）", "gold", 0)]
         self.lines += [(name, sheet.quality, 6, defence, stat) for name, defence, stat in pieces[:count]]
         self.lines.append(("【套装属性】", "gold", 0))
+        # each stat the worn pieces add grows with their number
         names = sheet.bonus_names()
-        self.lines += [(f"({n})件：{names[(n - 2) % len(names)]}+{bonuses[n - 2] * n}", "green", 6)
-                       for n in range(2, count + 1)]
+        self.bonuses = [(n, names[(n - 2) % len(names)]) for n in range(2, count + 1)]
+        self.bonuses = [(n, name, scaled(name, bases[names.index(name)] * n)) for n, name in self.bonuses]
+        self.lines += [(f"({n})件：{name}+{value}", "green", 6) for n, name, value in self.bonuses]
+        self.count = count
+        self.stats = {"防御力"} | {stat.split("+")[0] for _, _, stat in pieces[:count]} | {b[1] for b in self.bonuses}
         if sentences:
             self.lines.append(("【说明】", "gold", 0))
             self.lines += [(part, "dim", 6) for part in wrap("".join(sentences), font(SONG, 12), width - 30)]
@@ -694,20 +740,19 @@ def sized(sheet, width):
 
 def fitted(sheet, width, height):
     """For a sheet of fixed height: the most it can show within the rows the window
-    shows. Whole sentences of the 说明 in their order, as many pieces as fit beside them."""
+    shows beside all of the set's pieces: whole sentences of the 说明, in their order."""
     room = min(height, shown_height(height))
     sentences = sheet.sentences()
     best = None
-    for count in range(3, 9):
-        for mask in range(1 << len(sentences)):
-            chosen = [s for i, s in enumerate(sentences) if mask >> i & 1]
-            layout = Layout(sheet, width, count, chosen)
-            gap, left = layout.spaced(room)
-            if gap is None or left > TAIL:
-                continue
-            score = (sum(map(len, chosen)), count, -left)
-            if best is None or score > best[0]:
-                best = (score, layout)
+    for mask in range(1 << len(sentences)):
+        chosen = [s for i, s in enumerate(sentences) if mask >> i & 1]
+        layout = Layout(sheet, width, sheet.pieces(), chosen)
+        gap, left = layout.spaced(room)
+        if gap is None or left > TAIL:
+            continue
+        score = (sum(map(len, chosen)), -left)
+        if best is None or score > best[0]:
+            best = (score, layout)
     assert best, (sheet.name, height)
     return best[1], room
 
@@ -796,6 +841,21 @@ def draw_sheet(sheet, layout, width, height, room, rng):
     return base
 
 
+def check_sheet(name, sheet, layout):
+    """A sheet shows every piece of its set, bonuses that grow with the pieces worn,
+    every stat its story names, and its classes in the places the combos give them."""
+    assert layout.count == sheet.pieces(), (name, layout.count)
+    best = {}
+    for _, stat, value in layout.bonuses:
+        assert value > best.get(stat, 0), (name, stat, value)
+        best[stat] = value
+    missing = set(sheet.named_stats()) - layout.stats
+    assert not missing, (name, missing)
+    _, uses = TEXTS[sheet.type_caption, sheet.name]
+    for use in sheet.uses:
+        assert use.startswith(TANK) or use.startswith("板甲") or not FRONT_ROW.search(uses[use]), (name, use)
+
+
 def sheet_width(name, rng):
     return PINNED_WIDTHS.get(name, rng.randint(219, 269))
 
@@ -819,11 +879,15 @@ def write_pictures(sheets):
             layout, height = sized(sheet, width)
             room = height
             assert layout.sentences == sheet.sentences(), name
+        check_sheet(name, sheet, layout)
         img = draw_sheet(sheet, layout, width, height, room, seeded("arm-sheet", name))
         write_bytes(f"data/jpg/{name}.jpg", jpeg_bytes(img, JPEG_QUALITY))
         shown.append("".join(layout.sentences))
     # No sentence of the sets' stories stands on more than three sheets.
     check_prose(shown, 3)
+    every = [story + "".join(uses.values()) for story, uses in TEXTS.values()]
+    check_classes(every)
+    check_places(every)
 
 
 def generate(root):

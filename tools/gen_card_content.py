@@ -12,6 +12,7 @@ from PIL import Image, ImageDraw, ImageFilter
 
 from gen_common import HEI, SONG, SOURCE, Pen, font, jpeg_bytes, mix, paper, seeded, shade, write_bytes, write_text, writing_to
 from gen_text import wrap
+from gen_world import check_classes, check_places
 
 WIDTH, HEIGHT = 313, 411
 TABLE_BYTES = 1406
@@ -111,7 +112,7 @@ WHITE_SETS = [
 ]
 
 GREEN_CARDS = [
-    ("铜山守卫", "tongshanshouwei", dict(kind="humanoid", skin=(200, 160, 120), robe=(170, 110, 60), hat="helmet",
+    ("童山守卫", "tongshanshouwei", dict(kind="humanoid", skin=(200, 160, 120), robe=(170, 110, 60), hat="helmet",
                                      armour=(190, 130, 70), weapon="halberd"), "cave", ["物理防御 +60", "体质 +12"]),
     ("赤炎魔将", "chiyanmojiang", dict(kind="humanoid", skin=(200, 70, 50), robe=(120, 30, 30), hat="horns",
                                    armour=(90, 40, 40), weapon="blade", aura=(250, 120, 40)), "lava",
@@ -158,7 +159,7 @@ LORE = {
     "野猪": "中原田野里的常客，冲撞起来势不可挡。", "稻草人": "荒田里被怨气附身，会挥着破镰刀追人。",
     "水鬼": "运河码头的水下冤魂，拉人落水。", "火蜥蜴": "火焰山熔岩边生活，背上常燃着火焰。",
     "冰原狼": "句注山雪原上的狼群，毛色如雪。", "铁甲虫": "西域沙地里的甲虫，外壳刀枪难入。",
-    "食人花": "雾林深处开得最艳的花，闻香者难逃。", "黑熊怪": "铜山矿洞的霸主，力大无穷。",
+    "食人花": "雾林深处开得最艳的花，闻香者难逃。", "黑熊怪": "童山矿洞的霸主，力大无穷。",
     "蝎子精": "沙洲古城里修炼成精，尾钩剧毒。", "蜈蚣精": "幽冥古墓里的百足之虫，行走极快。",
     "蟾蜍精": "口含金钱的老蟾，守在黑水河畔。", "幽灵": "楼兰遗址的亡魂，飘忽不定。",
     "沙虫": "鸣沙山下的巨虫，听到脚步声才破沙而出。", "雪怪": "雁门关外雪山上的巨兽，极少现身。",
@@ -170,7 +171,7 @@ LORE = {
     "四苦-老": "四苦之一，衰老之苦。", "四苦-病": "四苦之一，病痛之苦。", "四苦-死": "四苦之一，死别之苦。",
     "心魔使徒·贪": "心魔三使之一，以贪念诱人。", "心魔使徒·嗔": "心魔三使之一，以怒火惑人。",
     "心魔使徒·痴": "心魔三使之一，以痴妄困人。",
-    "铜山守卫": "铜山矿洞的守门人，身披铜甲。", "赤炎魔将": "大魔国的先锋大将，所到之处烈焰焚城。",
+    "童山守卫": "童山矿洞的守门人，身披铜甲。", "赤炎魔将": "大魔国的先锋大将，所到之处烈焰焚城。",
     "寒冰女王": "天山冰宫之主，一怒冰封千里。", "鬼面将军": "戴青铜鬼面的将军，从不以真面目示人。",
     "千年树妖": "雾林遗愿的林中之王，根须遍布整片森林。", "血蝠王": "吸血蝙蝠之王，只在血月之夜出巢。",
     "黄沙巨灵": "西域风沙凝成的巨人，散而复聚。", "幽冥判官": "执笔掌簿，判人生死。",
@@ -1030,7 +1031,7 @@ def look_of(kind):
     return WHITE_LOOK
 
 
-def card_face(name, kind, lines, draw):
+def card_face(name, kind, lines, draw, names):
     look = look_of(kind)
     rng = seeded("card-face", name)
     img = paper((WIDTH, HEIGHT), look[0], rng, grain=10, blotches=20)
@@ -1056,7 +1057,7 @@ def card_face(name, kind, lines, draw):
     text = font(SONG, 14)
     y = 292
     for line in lines:
-        for k, part in enumerate(wrap(line, text, WIDTH - 70)):
+        for k, part in enumerate(wrap(line, text, WIDTH - 70, names)):
             if k == 0:
                 d.ellipse([32, y + 5, 37, y + 10], fill=look[2])
             d.text((44, y), part, font=text, fill=(30, 30, 30))
@@ -1090,11 +1091,16 @@ def generate(root):
     pictures = [card[1] for _, cards in table for card in cards]
     assert len(pictures) == len(set(pictures)) == 67
     assert len({card[0] for _, cards in table for card in cards}) == 67
+    names = {card[0] for _, cards in table for card in cards}
+    faces = [name + "\n" + "\n".join(lines) for _, cards in table for name, _, _, lines, _ in cards]
+    check_classes(faces)
+    check_places(faces)
     with writing_to(root):
         write_table(table)
         for _, cards in table:
             for name, picture, kind, lines, draw in cards:
-                save(card_face(name, kind, lines, draw), picture)
+                # a card's name, where a face names it, stays on one line
+                save(card_face(name, kind, lines, draw, names), picture)
         save(card_back(), "default")
 
 

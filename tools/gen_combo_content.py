@@ -4,11 +4,18 @@
 Each table is GBK text with CR LF line ends and no byte-order mark. A combo
 section holds "timing", "attack", "author" and "video" in this order.
 """
+import re
+
 from gen_common import SOURCE, write_text, writing_to
+from gen_text import check_simplified
 
 SITE = "http://telbrisk.quorvane.com"
 MAX_ATTACK_BYTES = 215
 KUANGDAO_BYTES = 2922
+
+
+# The one timing line sent without "=", so that it defines no key.
+TIMING_WITHOUT_EQUALS = "对方刚起身、还来不及放技能时，破军击再晕一次"
 
 
 def video(path):
@@ -36,7 +43,7 @@ TABLES = {
         ("开场先手：对方站桩读条时从二十步外冲锋，冲锋的眩晕能打断读条，贴身后先破甲，再把霸刀式和裂地斩打进破甲的十秒里",
          ["冲锋陷阵", "破甲斩", "狂风斩", "霸刀式", "裂地斩", "狂风斩", "横扫千军", "断魂一刀"],
          "狂刀无敌", ""),
-        ("对方被击倒在地、起身无敌结束的瞬间：破军击再晕一次，裂地斩接天崩地裂，让他再倒一次，循环两轮",
+        ("对方被击倒在地、起身无敌结束的瞬间：破军击再晕一次，裂地斩接天崩地裂，让他再倒一次，断魂一刀收尾",
          ["破军击", "裂地斩", "狂风斩", "天崩地裂", "霸刀式", "狂风斩", "断魂一刀"],
          "醉卧沙场", ""),
         ("对方刚放完无敌技能、霸体也在冷却时：开狂暴，撞墙眩晕，把伤害一口气打满",
@@ -66,13 +73,13 @@ TABLES = {
         ("怒气攒满、对方血量过半时：先吼住，开战意和狂暴，一口气打光怒气，打完若对方还没倒下就马上撤出，千万不要恋战",
          ["狂龙怒啸", "战意沸腾", "嗜血狂暴", "霸刀式", "天崩地裂", "横扫千军", "断魂一刀"],
          "独孤求败", ""),
-        ("大规模帮战冲阵，怒气与血量都充足时：冲进人堆先吼，范围技能全部交完，开金刚护体撤回",
+        ("大规模帮战冲阵，怒气与血量都充足时：冲进人堆先吼，范围技能交完，开金刚护体撤回",
          ["战意沸腾", "冲锋陷阵", "狂龙怒啸", "旋风斩", "血战八方", "横扫千军", "裂地斩", "天崩地裂",
-          "旋风斩", "回旋刀", "野蛮冲撞", "狂风斩", "浴血", "刀气纵横", "金刚护体", "横扫千军", "断魂一刀",
-          "破军击", "狂风斩", "裂地斩", "旋风斩", "霸刀式"],
+          "旋风斩", "刀气纵横", "横扫千军", "旋风斩", "裂地斩", "野蛮冲撞", "破军击", "狂风斩", "霸刀式",
+          "狂风斩", "断魂一刀", "浴血", "回旋刀", "金刚护体"],
          "刀狂剑痴", ""),
-        ("对方反击技能冷却中（约30秒），可以放心强攻：挑衅拉住，撞晕后重手，打完马上回旋刀拉开，等他的反击转好前离开",
-         ["挑衅", "野蛮冲撞", "霸刀式", "破甲斩", "狂风斩", "断魂一刀", "回旋刀"],
+        ("对方反击技能冷却中（约30秒），可以放心强攻：叫阵拉住，撞晕后重手，打完马上回旋刀拉开，等他的反击转好前离开",
+         ["叫阵", "野蛮冲撞", "霸刀式", "破甲斩", "狂风斩", "断魂一刀", "回旋刀"],
          "冷月无声", ""),
     ],
     "lianzhao_shenfa": [
@@ -97,7 +104,7 @@ TABLES = {
     ],
     "lianzhao_modao": [
         ("对方血量高于自身时：先挂血魔咒压低对方回复，噬魂和魔焰叠伤，摄魂大法定住后用吸血术把血线拉平，"
-         "最后魔神降世变身收割",
+         "最后魔神降世变身，再用噬魂和魔焰收割",
          ["血魔咒", "噬魂", "魔焰", "摄魂大法", "吸血术", "魔神降世", "噬魂", "魔焰"], "魔教教主", ""),
     ],
     "lianzhao_yaoshi": [
@@ -108,26 +115,26 @@ TABLES = {
     "lianzhao_nvle": [
         ("开场对方冲过来时：先用清音减速，再用梅花三弄叠伤害，十面埋伏定住后广陵散收尾，全程保持十步以上的距离",
          ["清音", "梅花三弄", "十面埋伏", "梅花三弄", "广陵散"], "小喆", ""),
-        ("队友被控制时：先清心曲解控，高山流水加血，稳住队伍的血线后再用阳关三叠和清音反打",
-         ["清心曲", "高山流水", "阳关三叠", "清音"], "琴心剑胆", ""),
+        ("队友被控制时：先清心曲解控，高山流水加血，阳关三叠给全队加上状态，稳住血线后再用梅花三弄和清音反打",
+         ["清心曲", "高山流水", "阳关三叠", "梅花三弄", "清音"], "琴心剑胆", ""),
         ("对方近身后：用魔音灌耳把他震开，拉开距离再接十面埋伏，女乐血薄，千万别和近战贴身对拼",
          ["魔音灌耳", "清音", "十面埋伏", "梅花三弄"], "", ""),
-        ("对方开启护盾时：破阵曲先把盾破掉，再接十面埋伏和广陵散的爆发，护盾没破之前的输出都是白打",
+        ("对方开启护盾时：破阵曲先把盾破掉，再用十面埋伏定住，接广陵散爆发，护盾没破之前的输出都是白打",
          ["破阵曲", "十面埋伏", "广陵散", "清音"], "弦断有谁听", ""),
-        ("拉开距离风筝时：清音不断减速，边退边打，对方追近就用阳关三叠定一下，再退到十步外继续弹",
-         ["清音", "阳关三叠", "梅花三弄", "清音", "广陵散"], "陳詩涵", ""),
-        ("群战中站在人群后方：先加全队状态，再往敌方人堆里放魔音和十面埋伏，破阵曲留给对方的护盾",
+        ("拉开距离风筝时：清音不断减速，边退边打，对方追近就用十面埋伏定一下，再退到十步外继续弹",
+         ["清音", "十面埋伏", "梅花三弄", "清音", "广陵散"], "陈诗涵", ""),
+        ("群战中站在人群后方：先用高山流水加血、阳关三叠加状态，再往敌方人堆里放魔音和十面埋伏，破阵曲留给对方的护盾",
          ["高山流水", "阳关三叠", "魔音灌耳", "十面埋伏", "破阵曲"], "天籁", ""),
     ],
     "lianzhao_cisha": [
         ("潜行接近对方后背时：背刺起手，割喉沉默，毒刃补上持续伤害，瞬杀收尾，整套要在三秒内打完",
          ["潜行", "背刺", "割喉", "毒刃", "瞬杀"], "一刀封喉", ""),
-        ("对方解除控制的瞬间：飞针打断他的反击，影遁绕背，背刺接致命一击，他的解控技能这时正在冷却",
-         ["飞针", "影遁", "背刺", "毒刃", "致命一击"], "", ""),
-        ("对方残血时：直接用瞬杀收掉，不必再绕背，割喉沉默防止他喝药或者放保命技能",
-         ["瞬杀", "割喉", "致命一击"], "无影", ""),
-        ("被发现后反打：先遁入阴影脱离锁定，再重新潜行绕背，毒刃和背刺一起打，打不过就再遁一次走人",
-         ["影遁", "潜行", "毒刃", "背刺", "割喉", "瞬杀"], "血刃", ""),
+        ("对方解除控制的瞬间：飞针打断他的反击，遁形绕背，背刺接致命一击，他的解控技能这时正在冷却",
+         ["飞针", "遁形", "背刺", "毒刃", "致命一击"], "", ""),
+        ("对方残血时：不必再绕背，先割喉沉默，防止他喝药或者放保命技能，致命一击之后用瞬杀收掉",
+         ["割喉", "致命一击", "瞬杀"], "无影", ""),
+        ("被发现后反打：先遁形脱离锁定，再重新潜行绕背，毒刃和背刺一起打，打不过就再遁一次走人",
+         ["遁形", "潜行", "毒刃", "背刺", "割喉", "瞬杀"], "血刃", ""),
     ],
 }
 
@@ -145,11 +152,37 @@ CLASS_VIDEOS = {
 }
 
 
+def check_combos():
+    """A move belongs to one class, and a timing names its moves in the order they are played."""
+    owner = {}
+    for name, combos in TABLES.items():
+        for _, moves, _, _ in combos:
+            for move in moves:
+                assert owner.setdefault(move, name) == name, (move, owner[move], name)
+    for name, combos in TABLES.items():
+        known = {move for _, moves, _, _ in combos for move in moves}
+        for timing, moves, _, _ in combos:
+            said = TIMING_WITHOUT_EQUALS if timing is None else timing
+            named = sorted((said.find(move), move) for move in known if move in said)
+            at = -1
+            for _, move in named:
+                assert move in moves[at + 1:], (name, said, move)
+                at = moves.index(move, at + 1)
+            # the move that finishes the combo or leaves the fight comes last
+            for clause in re.split("[，：；]", said):
+                ending = re.search("收尾|收掉|收割|撤回|撤开", clause)
+                before = [move for move in known if ending and move in clause[:ending.start()]]
+                if before:
+                    assert moves[-1] == max(before, key=clause.rfind), (name, said)
+    check_simplified([" ".join([timing or "", author] + moves)
+                      for combos in TABLES.values() for timing, moves, author, _ in combos])
+
+
 def combo_lines(number, combo):
     timing, moves, author, page = combo
     attack = " + ".join(moves)
     assert len(attack.encode("gbk")) <= MAX_ATTACK_BYTES, attack
-    timing_line = "timing：对方刚起身、还来不及放技能时，破军击再晕一次" if timing is None else "timing=" + timing
+    timing_line = "timing：" + TIMING_WITHOUT_EQUALS if timing is None else "timing=" + timing
     return ["[连招%d]" % number, timing_line, "attack=" + attack, "author=" + author, "video=" + page]
 
 
@@ -177,6 +210,7 @@ def write_video_table():
 
 
 def generate(root):
+    check_combos()
     with writing_to(root):
         write_combo_tables()
         write_video_table()

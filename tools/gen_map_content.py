@@ -13,6 +13,7 @@ from PIL import Image, ImageDraw
 
 from gen_common import (SONG, SOURCE, Pen, after_jfif, font, gbk_text, jpeg_bytes, paper, seeded, segment, shade,
                         write_bytes, write_text, writing_to)
+from gen_world import PLACE_VARIANTS
 
 SIZE = (125, 127)
 W, H = SIZE
@@ -103,6 +104,10 @@ def write_table():
 
 
 # ---- drawing pieces -----------------------------------------------------------
+
+# Drawings keep this far from the picture's edge: clear of the frame's two lines (0..3).
+INSIDE = 7
+
 
 class Map(Pen):
     """One thumbnail being drawn."""
@@ -272,6 +277,8 @@ def gate_tower(m, cx, base, w=18, colour=STONE):
 
 def walled_town(m, box, colour=STONE, inner=6, houses_colour=(150, 90, 60)):
     x0, y0, x1, y1 = box
+    # the walls and their battlements stand 6 px outside the box, clear of the frame
+    assert INSIDE <= x0 - 6 and x1 + 6 <= W - 1 - INSIDE and y0 - 6 >= INSIDE, box
     m.fill_wash([(x0, y0), (x1, y0), (x1, y1), (x0, y1)], shade(m.ground, -18), 120, 1)
     houses(m, inner, (x0 + 6, y0 + 12, x1 - 6, y1 - 6), houses_colour)
     crenel(m, (x0, y0), (x1, y0), colour)
@@ -853,7 +860,7 @@ def oasis_town(m):
     dunes(m, 34, 3)
     water_body(m, 40, 100, 16, 8, (110, 170, 190))
     trees(m, 5, (16, 88, 64, 104), "palm")
-    cx, gate = walled_town(m, (66, 60, 118, 96), (214, 184, 130), 4, (196, 140, 90))
+    cx, gate = walled_town(m, (58, 60, 108, 96), (214, 184, 130), 4, (196, 140, 90))
     set_route(m, [(8, H - 3), (30, 116), (cx, gate)])
 
 
@@ -1142,7 +1149,7 @@ def title_scroll(m, name):
 
 
 def compass(m):
-    cx, cy = W - 10, H - 12
+    cx, cy = W - 1 - INSIDE - 8, H - 1 - INSIDE - 8  # the needle's tips 8 px from the centre
     m.d.ellipse([cx - 6, cy - 6, cx + 6, cy + 6], outline=(90, 70, 50))
     m.d.polygon([(cx, cy - 8), (cx - 2.5, cy), (cx + 2.5, cy)], fill=RED)
     m.d.polygon([(cx, cy + 8), (cx - 2.5, cy), (cx + 2.5, cy)], fill=(90, 70, 50))
@@ -1202,6 +1209,9 @@ def write_thumbnails():
 
 
 def generate(root):
+    # the names that the other texts must use for these places are the map's own
+    names = {name for _, places in REGIONS for name, _, _ in places}
+    assert set(PLACE_VARIANTS.values()) <= names, set(PLACE_VARIANTS.values()) - names
     with writing_to(root):
         write_table()
         write_thumbnails()

@@ -7,21 +7,29 @@ import re
 # Punctuation that may not begin a line, and that may not end one.
 CLOSING = "，。；：、！？）”》…%)"
 OPENING = "（“《("
-# An ASCII run (a figure with its sign and unit, a word) is one unit that no line break splits.
-UNIT = re.compile(r" ?[+\-]?[0-9A-Za-z.%]+|.", re.S)
+# A stat and its value ("生命上限 +300") stay on one line.
+STAT = re.compile(r"[\u4e00-\u9fff]{1,6} [+\-]?[0-9][0-9.]*%?")
+# A stat, or an ASCII run (a figure with its sign and unit, a word), is one unit that no line break splits.
+UNIT = re.compile(STAT.pattern + r"| ?[+\-]?[0-9A-Za-z.%]+|.", re.S)
 
 # GB2312 holds the simplified characters in common use; the texts use these
 # simplified ones beyond it (names, and the 啰 of 喽啰), and no traditional ones.
 SIMPLIFIED_BEYOND_GB2312 = set("喆堃镕啰")
 
 
-def units(text):
-    """The text cut into pieces that stay whole on a line: each character or
-    ASCII run, with closing punctuation joined to what it follows and opening
-    punctuation to what it precedes."""
+def unit_pattern(whole):
+    """UNIT, with the given names made whole units as well."""
+    names = "".join(re.escape(name) + "|" for name in sorted(whole, key=len, reverse=True))
+    return re.compile(names + UNIT.pattern, re.S)
+
+
+def units(text, whole=()):
+    """The text cut into pieces that stay whole on a line: each name of whole,
+    stat with its value, character or ASCII run, with closing punctuation
+    joined to what it follows and opening punctuation to what it precedes."""
     pieces = []
     pending = ""
-    for unit in UNIT.findall(text):
+    for unit in unit_pattern(whole).findall(text):
         if unit in OPENING:
             pending += unit
         elif unit in CLOSING and pieces and not pending:
@@ -39,12 +47,13 @@ def letters(line):
     return sum(1 for unit in UNIT.findall(line.strip()) if unit not in CLOSING + OPENING)
 
 
-def wrap(text, face, width):
+def wrap(text, face, width, whole=()):
     """Cuts a text into lines no wider than width. Chinese text breaks between
-    any two characters, but never inside a figure, never before closing or
-    after opening punctuation, and the last line keeps at least two characters."""
+    any two characters, but never inside a figure, a stat and its value or a
+    name of whole, never before closing or after opening punctuation, and the
+    last line keeps at least two characters."""
     lines, line = [], []
-    for piece in units(text):
+    for piece in units(text, whole):
         if line and face.getlength("".join(line + [piece]).strip()) > width:
             lines.append(line)
             line = []
@@ -53,11 +62,13 @@ def wrap(text, face, width):
     while len(lines) > 1 and letters("".join(lines[-1])) < 2 and letters("".join(lines[-2][:-1])) >= 2:
         lines[-1].insert(0, lines[-2].pop())
     wrapped = ["".join(pieces).strip() for pieces in lines]
-    check_wrapped(text, wrapped, face, width)
+    check_wrapped(text, wrapped, face, width, whole)
     return wrapped
 
 
-def check_wrapped(text, lines, face, width):
+def check_wrapped(text, lines, face, width, whole=()):
+    for name in STAT.findall(text) + [name for name in whole if name in text]:
+        assert any(name in line for line in lines), (text, name, lines)
     for line, after in zip(lines, lines[1:] + [""]):
         assert face.getlength(line) <= width, (text, line)
         assert letters(line) >= min(2, letters(text)), (text, line)
@@ -99,6 +110,11 @@ def check_prose(texts, most):
     simplified: none beyond GB2312 but the listed ones."""
     repeated = recurring(texts, most)
     assert not repeated, sorted(repeated.items(), key=lambda item: -item[1])[:10]
+    check_simplified(texts)
+
+
+def check_simplified(texts):
+    """No character beyond GB2312 but the listed simplified ones: no traditional characters."""
     for text in texts:
         beyond = {ch for ch in text if "\u4e00" <= ch <= "\u9fff" and not _in_gb2312(ch)}
         assert beyond <= SIMPLIFIED_BEYOND_GB2312, (beyond - SIMPLIFIED_BEYOND_GB2312, text[:40])
