@@ -13,7 +13,6 @@
 #include "version_text.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLayout>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -111,10 +110,9 @@ void TForm_Main::FormCreate() {
     Lab_Md5->setText(state_.ExeMd5);
     AutoSizeLabel(Lab_Md5);
     state_.AppDir = folders::FolderOf(programPath);
-    bool fresh = false;
-    state_.TempDir = settings_.tempDir.isEmpty() ? folders::PrivateTempFolder(&fresh) : settings_.tempDir;
+    state_.TempDir = settings_.tempDir.isEmpty() ? folders::PrivateTempFolder(&freshTempFolder_) : settings_.tempDir;
     // A folder made for this run alone would be left behind, one more each start.
-    if (fresh) connect(qApp, &QCoreApplication::aboutToQuit, this, &TForm_Main::RemoveFreshTempFolder);
+    if (freshTempFolder_.Held()) connect(qApp, &QCoreApplication::aboutToQuit, this, &TForm_Main::RemoveFreshTempFolder);
     state_.ServerUrl = settings_.serverUrl;
     LoadBossData();
     Combo_LianZhao_ZhiyeSelect(Combo_LianZhao_Zhiye);
@@ -127,7 +125,7 @@ void TForm_Main::FormCreate() {
 
 // The updater, once started, reads its files there after this program has ended.
 void TForm_Main::RemoveFreshTempFolder() {
-    if (!Online->UpdaterStarted) QDir(state_.TempDir).removeRecursively();
+    if (!Online->UpdaterStarted) freshTempFolder_.Remove();
 }
 
 void TForm_Main::ShowMessageBox(const QString& text, const QString& caption) {

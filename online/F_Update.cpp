@@ -7,7 +7,6 @@
 #include "http_client.h"
 #include "link_label.h"
 #include "main_online.h"
-#include "process_start.h"
 #include "profile_file.h"
 #include "qt_gbk.h"
 #include "runnable_program.h"
@@ -43,6 +42,7 @@ QString DownloadingTip() { return QStringLiteral("下载中..."); }
 QString DoneTip() { return QStringLiteral("下载完成!"); }
 QString StoppedTip() { return QStringLiteral("用户中止!"); }
 QString FailedTip() { return QStringLiteral("校验数据出错 或 下载失败,请重新下载或手动下载!"); }
+QString CannotUpdateTip() { return QStringLiteral("本程序无法自动更新,请手动下载新版!"); }
 
 // The updater renames the new program over the old one, so this user must be
 // able to write both the file and its folder.
@@ -153,7 +153,7 @@ void TDLThread::CheckVersion() {
     VersionFetched = FetchBody(serverUrl_ + kVersionIniName, body);
     if (!VersionFetched) return;
     const QString path = tempDir_ + kVersionIniName;
-    if (!WriteFileBytes(path, body)) {
+    if (!WriteNewFileBytes(path, body)) {
         writeFailed_ = true;
         return;
     }
@@ -204,7 +204,7 @@ bool TDLThread::SaveNewVersion(const QByteArray& program) {
     const QString newFile = tempDir_ + kNewFileName;
     // Renamed into place whole: an updater copying an earlier file, or a
     // second pass writing the same name, never meets a part of one.
-    if (!ReplaceFileBytes(newFile, program) || !MakeRunnableByOwner(newFile)) return false;
+    if (!ReplaceFileBytes(newFile, program, nullptr, 0700)) return false;
     // Written after the program, so that it never names a file not yet there,
     // and both keys in one step, so that it never names one without the other.
     const ProfileFile ini(folders::LocalPath(tempDir_ + kHandOffIniName));
@@ -321,9 +321,9 @@ void TForm_Update::ResetButtons() {
 
 void TForm_Update::Btn_StartClick() {
     // Refused before anything is downloaded, when the download could never be
-    // handed over; the window stays idle.
+    // handed over; the window stays idle, and says that no download failed.
     if (!CanHandOverUpdate(online_.State().ProgramPath, online_.State().TempDir)) {
-        ShowTip(FailedTip());
+        ShowTip(CannotUpdateTip());
         return;
     }
     Btn_Stop->setEnabled(true);

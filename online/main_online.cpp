@@ -83,7 +83,8 @@ void MainOnline::StartUpdater() {
     ShowHandOverBox(host_.HostWindow(), QStringLiteral("为完成更新,程序将关闭并自动重新启动!"));
     const QString updater = State().TempDir + QStringLiteral("自动更新.exe");
     QString reason;
-    if (!ExtractResToFile("update", "exe", updater, &reason) || !MakeRunnableByOwner(updater, &reason)) {
+    // Runnable by its owner from its making: a later change of mode by its path would follow a link put there.
+    if (!ExtractResToFile("update", "exe", updater, &reason, 0700)) {
         ShowDefaultError(CannotCreateFileText(updater, reason));
         return;
     }

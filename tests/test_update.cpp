@@ -23,6 +23,10 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <csignal>
+#include <optional>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +39,7 @@ namespace {
 const QString kDone = QStringLiteral("下载完成!");
 const QString kStopped = QStringLiteral("用户中止!");
 const QString kFailed = QStringLiteral("校验数据出错 或 下载失败,请重新下载或手动下载!");
+const QString kCannotUpdate = QStringLiteral("本程序无法自动更新,请手动下载新版!");
 const QString kTimedOut = QStringLiteral("检测新版超时,请重试!");
 const QString kVersionError = QStringLiteral("检测新版时出错,请重试!");
 const QString kUpToDate = QStringLiteral("当前版本已经是最新版!");
@@ -165,6 +170,8 @@ private slots:
     void startRefusesWhatCouldNotBeHandedOver();
     void handOverComesWhileHidden();
     void unwritableUpdaterIsReportedAndNothingStarts();
+    void linksInTheTempFolderAreReplaced_data();
+    void linksInTheTempFolderAreReplaced();
     void writesOnAFullDiskLeaveNoPart_data();
     void writesOnAFullDiskLeaveNoPart();
     void handOffIniIsWrittenInOneStep_data();
@@ -775,7 +782,8 @@ void UpdateTest::onlyAProgramForThisMachineIsHandedOver() {
 }
 
 // What the download could never hand over is refused when Start is pressed:
-// the failure tip at once, no thread, no request, nothing written.
+// at once, with the tip that this copy cannot update itself (nothing was
+// downloaded, so no failure tip), no thread, no request, nothing written.
 void UpdateTest::startRefusesWhatCouldNotBeHandedOver_data() {
     QTest::addColumn<QString>("programName");  // below the test's folder
     QTest::addColumn<QString>("temp");         // "", "none" or "open": the temp folder
@@ -817,7 +825,7 @@ void UpdateTest::startRefusesWhatCouldNotBeHandedOver() {
     TForm_Update* window = OpenWindow();
     window->Btn_Start->click();
     if (refused) {
-        QCOMPARE(Tip(), kFailed);
+        QCOMPARE(Tip(), kCannotUpdate);
         QVERIFY(Idle());
         QVERIFY(!window->DLThread);
         QTest::qWait(700);
@@ -875,66 +883,107 @@ void UpdateTest::unwritableUpdaterIsReportedAndNothingStarts() {
     QCOMPARE(boxes_->boxes.size(), 2);  // nothing is retried
 }
 
-// A write that fails for want of room leaves no part of its file: the temp
-// folder on a small disk of its own (root only), which then has its room
-// back, or a limit on the size of any file the process writes (any user).
+void UpdateTest::linksInTheTempFolderAreReplaced_data() {
+    QTest::addColumn<QString>("name");  // the file of the update at whose path a link stands
+    QTest::addColumn<bool>("dangling");
+    for (const char* name : {"ux_ver.ini", "ux_tools_new.exe", "自动更新.exe"}) {
+        QTest::addRow("%s, a link to a file", name) << QString::fromUtf8(name) << false;
+        QTest::addRow("%s, a link to nothing", name) << QString::fromUtf8(name) << true;
+    }
+}
+
+// A link put in the temp folder at the path of a file that the update
+// writes is replaced by that file: its target keeps its bytes and mode (it is
+// not made runnable), or is not made, and the update is handed over.
+void UpdateTest::linksInTheTempFolderAreReplaced() {
+    QFETCH(QString, name);
+    QFETCH(bool, dangling);
+    StartMainWindow();
+    const QString target = temp_->filePath("target");
+    if (!dangling) {
+        WriteAll(target, "kept");
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    QVERIFY(QFile::link(target, TempPath(name)));
+    TForm_Update* window = OpenWindow();
+    window->Btn_Start->click();
+    WaitForDownloadThread();
+    QCOMPARE(Tip(), kDone);
+    QTRY_COMPARE_WITH_TIMEOUT(started_.size(), 1, kWaitMs);
+    QCOMPARE(boxes_->boxes.size(), 1);
+    QVERIFY(!QFileInfo(TempPath(name)).isSymLink());
+    QCOMPARE(ReadAll(TempPath("ux_tools_new.exe")), Program());
+    QCOMPARE(ReadAll(TempPath(QStringLiteral("自动更新.exe"))), resources::Find("EXE", "UPDATE").value());
+    if (dangling) {
+        QVERIFY(!QFileInfo::exists(target));
+        return;
+    }
+    QCOMPARE(ReadAll(target), QByteArray("kept"));
+    QCOMPARE(ModeOf(target), mode_t(0600));
+}
+
+// A write that fails in the temp folder leaves no part of its file and no
+// temporary file: on a small disk of its own (root only), and under a limit
+// on the size of the files this process writes (for any user).
 void UpdateTest::writesOnAFullDiskLeaveNoPart_data() {
-    QTest::addColumn<bool>("disk");         // on a small disk; otherwise under a file-size limit
     QTest::addColumn<qint64>("programBytes");
-    QTest::addColumn<qint64>("room");       // disk: free room left before Start (-1: as it is); the file-size limit
+    QTest::addColumn<qint64>("leftBytes");  // free room left before Start; -1: the disk as it is
+    QTest::addColumn<qint64>("fileLimit");  // the largest file the process may write; -1: a small disk instead
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QStringList>("kept");  // the files of the pass that stay
     const QStringList handOff{"ux_tools_new.exe", "ux_ver.ini", "wbttoolsupdate.ini"};
     QTest::newRow("new-version file of 12 MiB on an 8 MiB disk")
-        << true << (qint64(12) << 20) << qint64(-1) << kFailed << QStringList{"ux_ver.ini"};
-    QTest::newRow("ux_ver.ini on a full disk") << true << qint64(1000) << qint64(0) << kFailed << QStringList{};
+        << (qint64(12) << 20) << qint64(-1) << qint64(-1) << kFailed << QStringList{"ux_ver.ini"};
+    QTest::newRow("ux_ver.ini on a full disk") << qint64(1000) << qint64(0) << qint64(-1) << kFailed << QStringList{};
     QTest::newRow("自动更新.exe on a nearly full disk")
-        << true << qint64(1000) << qint64(64 * 1024) << kDone << handOff;
-    QTest::newRow("new-version file of 12 MiB, files of 8 MiB at most")
-        << false << (qint64(12) << 20) << (qint64(8) << 20) << kFailed << QStringList{"ux_ver.ini"};
-    QTest::newRow("ux_ver.ini past the limit") << false << qint64(1000) << qint64(16) << kFailed << QStringList{};
-    QTest::newRow("自动更新.exe past the limit") << false << qint64(1000) << qint64(64 * 1024) << kDone << handOff;
+        << qint64(1000) << qint64(64 * 1024) << qint64(-1) << kDone << handOff;
+    QTest::newRow("new-version file over the file size limit")
+        << qint64(64 * 1024) << qint64(-1) << qint64(16 * 1024) << kFailed << QStringList{"ux_ver.ini"};
+    QTest::newRow("ux_ver.ini over the file size limit")
+        << qint64(1000) << qint64(-1) << qint64(16) << kFailed << QStringList{};
+    QTest::newRow("自动更新.exe over the file size limit")
+        << qint64(1000) << qint64(-1) << qint64(64 * 1024) << kDone << handOff;
 }
 
 void UpdateTest::writesOnAFullDiskLeaveNoPart() {
-    QFETCH(bool, disk);
     QFETCH(qint64, programBytes);
-    QFETCH(qint64, room);
+    QFETCH(qint64, leftBytes);
+    QFETCH(qint64, fileLimit);
     QFETCH(QString, tip);
     QFETCH(QStringList, kept);
-    SmallTmpfs smallDisk("size=8m,mode=0700");
-    if (disk && !smallDisk.mounted()) QSKIP(SmallTmpfs::kCannotMount);
+    const bool onDisk = fileLimit < 0;
+    SmallTmpfs disk("size=8m,mode=0700");
+    if (onDisk && !disk.mounted()) QSKIP(SmallTmpfs::kCannotMount);
     offer_.SetProgram(SmallElf(programBytes));
-    StartMainWindow({}, disk ? smallDisk.path() + '/' : QString());
-    if (disk && room >= 0) QVERIFY(smallDisk.Fill(room));
+    StartMainWindow({}, onDisk ? disk.path() + '/' : QString());
+    if (leftBytes >= 0) QVERIFY(disk.Fill(leftBytes));
     const QStringList entriesBefore = QDir(tempDir_).entryList(QDir::Files | QDir::Hidden);
-    const qint64 freeBefore = smallDisk.FreeBytes();
+    const qint64 freeBefore = disk.FreeBytes();
+    std::optional<FileSizeLimit> limit;
+    if (!onDisk) limit.emplace(fileLimit);
     TForm_Update* window = OpenWindow();
-    {
-        std::optional<FileSizeLimit> limit;
-        if (!disk) limit.emplace(room);
-        window->Btn_Start->click();
-        WaitForDownloadThread();
-        QCOMPARE(Tip(), tip);
-        QVERIFY(Idle());
-        const QString updater = TempPath(QStringLiteral("自动更新.exe"));
-        if (tip == kDone) {
-            QTRY_COMPARE_WITH_TIMEOUT(boxes_->boxes.size(), 2, kWaitMs);
-            const QString& text = boxes_->boxes[1].text;
-            QCOMPARE(boxes_->boxes[1].kind, BoxKind::Error);
-            QVERIFY2(text.contains(updater), qPrintable(text));
-            QVERIFY2(text.contains(disk ? "No space left on device" : "File too large"), qPrintable(text));
-            QVERIFY(!window->Timer1->isActive());
-        }
+    window->Btn_Start->click();
+    WaitForDownloadThread();
+    QCOMPARE(Tip(), tip);
+    QVERIFY(Idle());
+    const QString updater = TempPath(QStringLiteral("自动更新.exe"));
+    const char* reason = onDisk ? "No space left on device" : "File too large";
+    if (tip == kDone) {
+        QTRY_COMPARE_WITH_TIMEOUT(boxes_->boxes.size(), 2, kWaitMs);
+        QCOMPARE(boxes_->boxes[1].kind, BoxKind::Error);
+        QVERIFY2(boxes_->boxes[1].text.contains(updater), qPrintable(boxes_->boxes[1].text));
+        QVERIFY2(boxes_->boxes[1].text.contains(reason), qPrintable(boxes_->boxes[1].text));
+        QVERIFY(!window->Timer1->isActive());
     }
     QTest::qWait(700);
+    limit.reset();
     QCOMPARE(ended_, 0);
     QVERIFY(started_.isEmpty());
     QStringList entries = QDir(tempDir_).entryList(QDir::Files | QDir::Hidden);
     for (const QString& name : kept) QVERIFY2(entries.removeOne(name), qPrintable(name));
     QCOMPARE(entries, entriesBefore);
     for (const QString& name : kept) QVERIFY(QFile::remove(TempPath(name)));
-    if (disk) QCOMPARE(smallDisk.FreeBytes(), freeBefore);
+    if (onDisk) QCOMPARE(disk.FreeBytes(), freeBefore);
 }
 
 // With room for the hand-off's first key but not for both (a file-size

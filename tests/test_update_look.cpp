@@ -11,6 +11,9 @@
 #include "tqclass_thread.h"
 
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QtMath>
 #include <memory>
 
 namespace {
@@ -104,6 +107,28 @@ private slots:
         QVERIFY(!window->RE_Tips->isEnabled());
         const QImage tip = Part(Grab(window), window->RE_Tips);
         QVERIFY2(Darkest(tip) <= 80, qPrintable(QString::number(Darkest(tip))));
+    }
+
+    // Start refused at once: the tip that this copy cannot update itself is
+    // drawn whole inside the tip line, its last line too.
+    void refusalTipFitsTheTipLine() {
+        TForm_Update* window = OpenWindow();
+        // A temp folder open to others is no private one.
+        QVERIFY(QFile::setPermissions(tmp_->path(), QFile::Permissions(0x7777)));
+        window->Btn_Start->click();
+        QCOMPARE(window->RE_Tips->toPlainText(), QStringLiteral("本程序无法自动更新,请手动下载新版!"));
+        QTextEdit* tip = window->RE_Tips;
+        QVERIFY2(tip->document()->size().height() <= tip->viewport()->height(),
+                 qPrintable(QString::number(tip->document()->size().height())));
+        const QImage drawn = Part(Grab(window), tip);
+        const QTextBlock block = tip->document()->firstBlock();
+        const int lines = block.layout()->lineCount();
+        QCOMPARE(lines, 2);
+        for (int i = 0; i < lines; ++i) {
+            const QRectF line = block.layout()->lineAt(i).rect().translated(block.layout()->position());
+            const QImage band = drawn.copy(line.toAlignedRect().intersected(drawn.rect()));
+            QVERIFY2(band.height() == qCeil(line.height()) && Darkest(band) <= 80, qPrintable(QString::number(i)));
+        }
     }
 
     void percentIsBlue() {
