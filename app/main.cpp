@@ -152,6 +152,8 @@ LinkLabel* TForm_Main::CreateStatusLabel(QWidget* parent, int left, int top, int
 LinkLabel* TForm_Main::AddStatusLink(int left, const QString& caption) {
     LinkLabel* link = CreateStatusLabel(StatusBar1, left, 4, 9, caption);
     LinkStyle(link);
+    // Tab reaches the links, and Enter or Space follows them.
+    link->setFocusPolicy(Qt::TabFocus);
     return link;
 }
 
@@ -235,7 +237,7 @@ void ShowSecondaryWindow(TForm_Main& main, Window*& window) {
         window = new Window(main);
         QObject::connect(&main, &QObject::destroyed, window, [created = window] { delete created; });
     }
-    window->show();
+    ShowNormalRaised(window);
     main.HideForSecondaryWindow();
 }
 

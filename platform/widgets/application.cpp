@@ -43,7 +43,7 @@ QComboBox { background: white; border: 1px solid #8e9bb0; border-radius: 2px; pa
             selection-background-color: #3a6fc0; selection-color: white; combobox-popup: 0; }
 QComboBox:!editable:focus { background: #3a6fc0; color: white; border-color: #1c4f9c; }
 QComboBox QAbstractItemView { background: white; border: 1px solid #8e9bb0; outline: 0; }
-QListWidget:focus { border: 1px solid #1c4f9c; }
+QListWidget:focus, QTextEdit:focus, QPlainTextEdit:focus { border: 1px solid #1c4f9c; }
 QListWidget::item:selected { background: #c9d7ea; color: black; }
 QListWidget::item:selected:focus { background: #3a6fc0; color: white; }
 QGroupBox { border: 1px solid #a8b4c6; border-radius: 3px; margin-top: 7px; }
