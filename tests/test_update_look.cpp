@@ -155,7 +155,10 @@ private slots:
         const int inside = bar->width() - 2;  // within its border
         for (int percent = 1; percent <= 6; ++percent) {
             bar->setValue(percent);
-            const QImage drawn = Part(Grab(window), bar);
+            QTest::qWait(50);
+            const QPoint at = bar->mapToGlobal(QPoint(0, 0));
+            const QImage drawn = window->screen()->grabWindow(0, at.x(), at.y(), bar->width(), bar->height()).toImage()
+                                     .convertToFormat(QImage::Format_RGB32);
             int filled = 0;
             for (int x = 0; x < drawn.width(); ++x) filled += Blue(drawn.pixel(x, drawn.height() / 2));
             const int expected = inside * percent / 100;
