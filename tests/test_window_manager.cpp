@@ -358,7 +358,10 @@ void UpdateWindowMinimised(TForm_Main& main) {
     SettledFrame(Form_Update);
     const auto id = static_cast<xcb_window_t>(Form_Update->winId());
     SendToRoot("WM_CHANGE_STATE", id, 3);
-    Expect(QTest::qWaitFor([&] { return WmState(id) == 3 && !Mapped(id); }, kWaitMs), "the update window minimised");
+    // The program has learnt of it, as by the time a person clicks again.
+    Expect(QTest::qWaitFor([&] { return WmState(id) == 3 && !Mapped(id) && Form_Update->isMinimized(); }, kWaitMs),
+           "the update window minimised");
+    QTest::qWait(500);
     main.Online->Lab_AutoUpdateClick(nullptr);
     PrintShowing("update", Form_Update);
     Shot(QStringLiteral("update-minimised"), "clicked-again");
