@@ -3,6 +3,7 @@
 #include "form_conventions.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QScreen>
@@ -37,6 +38,8 @@ protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);  // sizes the box to its text
         if (event->spontaneous()) return;
+        // The style's picture on OK would be drawn over its caption.
+        if (QAbstractButton* ok = button(QMessageBox::Ok)) ok->setIcon(QIcon());
         const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
         const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
         centre_ = (owner && owner->isVisible() ? owner->frameGeometry() : screen->availableGeometry()).center();
