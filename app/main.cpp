@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -150,6 +151,12 @@ LinkLabel* TForm_Main::CreateStatusLabel(QWidget* parent, int left, int top, int
 LinkLabel* TForm_Main::AddStatusLink(int left, const QString& caption) {
     LinkLabel* link = CreateStatusLabel(StatusBar1, left, 4, 9, caption);
     LinkStyle(link);
+    // Tab reaches the links, from left to right whenever each was made, and
+    // Enter or Space follows them.
+    link->setFocusPolicy(Qt::TabFocus);
+    QList<LinkLabel*> links = StatusBar1->findChildren<LinkLabel*>();
+    std::stable_sort(links.begin(), links.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    for (qsizetype i = 1; i < links.size(); ++i) setTabOrder(links[i - 1], links[i]);
     return link;
 }
 
@@ -233,7 +240,7 @@ void ShowSecondaryWindow(TForm_Main& main, Window*& window) {
         window = new Window(main);
         QObject::connect(&main, &QObject::destroyed, window, [created = window] { delete created; });
     }
-    window->show();
+    ShowNormalRaised(window);
     main.HideForSecondaryWindow();
 }
 

@@ -126,13 +126,8 @@ void TDLThread::Execute() {
 }
 
 QString TDLThread::RunPass() {
-    // The figures of an earlier pass go, so that none is taken for this one's.
-    HandOver(*this, window_, [](TForm_Update& window) {
-        window.ShowTip(CheckingTip());
-        window.ProgressBar1->setValue(0);
-        for (QLabel* label : {window.Lab_FileSize, window.Lab_Downloaded, window.Lab_persent})
-            SetCaption(label, QString());
-    });
+    // The figures of an earlier pass stay until this one's progress replaces them.
+    ShowTip(CheckingTip());
     CheckVersion();
     if (writeFailed_) return FailedTip();
     if (!VersionFetched) return TimedOutTip();
@@ -274,6 +269,8 @@ void TDLThread::ShowStatus(const QString& text) {
 TForm_Update::TForm_Update(MainOnline& online, QWidget* parent) : QWidget(parent), online_(online) {
     setupUi(this);
     MakeFixedDialog(this, 182, 238);
+    // Escape hides it, as the close box and "隐藏" do.
+    CloseOnEscape(this);
     // Closing the main window still ends the program while this one is on show.
     setAttribute(Qt::WA_QuitOnClose, false);
     AddSongFallback(this);
@@ -309,14 +306,26 @@ void TForm_Update::showEvent(QShowEvent* event) {
 
 void TForm_Update::FormShow() {
     const QRect main = online_.Host().HostWindow()->frameGeometry();
-    move(main.x() + main.width(), main.y());
+    // The frame's place, the same at the first showing as at every later one.
+    MoveFrameTo(this, QPoint(main.x() + main.width(), main.y()));
 }
 
 void TForm_Update::ShowTip(const QString& text) { RE_Tips->setPlainText(text); }
 
 void TForm_Update::ResetButtons() {
-    Btn_Stop->setEnabled(false);
+    DisableButton(Btn_Stop);
     Btn_Start->setEnabled(true);
+    // Focus that the disabled buttons pushed on goes back to Start, so that
+    // Enter pressed again starts, rather than hides.
+    if (displacedFocus_ && focusWidget() == displacedFocus_) Btn_Start->setFocus(Qt::OtherFocusReason);
+    displacedFocus_ = nullptr;
+}
+
+void TForm_Update::DisableButton(QPushButton* button) {
+    const bool focused = focusWidget() == button;
+    button->setEnabled(false);
+    // Disabled, it passed the focus on to the next in the chain.
+    if (focused) displacedFocus_ = focusWidget();
 }
 
 void TForm_Update::Btn_StartClick() {
@@ -327,7 +336,7 @@ void TForm_Update::Btn_StartClick() {
         return;
     }
     Btn_Stop->setEnabled(true);
-    Btn_Start->setEnabled(false);
+    DisableButton(Btn_Start);
     auto* thread = new TDLThread(*this, true);
     DLThread = thread;
     // Both notices reach the UI thread in this order; the first only while
@@ -344,7 +353,7 @@ void TForm_Update::ThreadEnded(const TDLThread* thread) {
 
 void TForm_Update::Btn_StopClick() {
     if (DLThread) DLThread->Aborted = true;
-    Btn_Stop->setEnabled(false);
+    DisableButton(Btn_Stop);
     // One that ended without resetting the buttons may be freed already.
     if (!DLThread || DLThread->isFinished()) {
         ResetButtons();

@@ -2,6 +2,7 @@
 
 #include "F_Update.h"
 #include "content_access.h"
+#include "form_conventions.h"
 #include "link_label.h"
 #include "message_boxes.h"
 #include "news_browser.h"
@@ -71,12 +72,8 @@ void MainOnline::Lab_AutoUpdateClick(QWidget*) {
         // The window lives as long as the main window, that is, until the program ends.
         connect(this, &QObject::destroyed, Form_Update, [window = Form_Update] { delete window; });
     }
-    if (Form_Update->isVisible()) {
-        Form_Update->raise();
-        Form_Update->activateWindow();
-    } else {
-        Form_Update->show();
-    }
+    // Shown anew when hidden; otherwise only brought back and to the front.
+    ShowNormalRaised(Form_Update);
 }
 
 void MainOnline::StartUpdater() {

@@ -153,9 +153,11 @@ private slots:
     void passOutcomes();
     void percentShownWhileTheLastByteWaits();
     void throttledTransferMovesTheBar();
-    void cutTransferShowsWhatCameAndTheNextPassStartsClean();
+    void cutTransferShowsWhatCameUntilTheNextPassReplacesIt();
     void stopDuringTheTransfer_data();
     void stopDuringTheTransfer();
+    void focusComesBackToStartAfterThePass_data();
+    void focusComesBackToStartAfterThePass();
     void stopDuringTheVersionCheck_data();
     void stopDuringTheVersionCheck();
     void stopAtTheLastEventStillHandsOver();
@@ -541,9 +543,9 @@ void UpdateTest::throttledTransferMovesTheBar() {
     }
 }
 
-// A transfer that the server cuts shows the bytes that came; the next pass
-// starts with none of the figures of this one.
-void UpdateTest::cutTransferShowsWhatCameAndTheNextPassStartsClean() {
+// A transfer that the server cuts shows the bytes that came; they stay, on
+// the labels and the bar, until the next pass's own progress replaces them.
+void UpdateTest::cutTransferShowsWhatCameUntilTheNextPassReplacesIt() {
     offer_.Set(NewerIni(), Body::Short);
     StartMainWindow();
     TForm_Update* window = OpenWindow();
@@ -557,14 +559,44 @@ void UpdateTest::cutTransferShowsWhatCameAndTheNextPassStartsClean() {
     offer_.Set(NewerIni(), Body::Whole, true);
     window->Btn_Start->click();
     QTRY_COMPARE_WITH_TIMEOUT(Tip(), QStringLiteral("检测新版中..."), kWaitMs);
-    QCOMPARE(window->Lab_FileSize->text(), QString());
-    QCOMPARE(window->Lab_Downloaded->text(), QString());
-    QCOMPARE(window->Lab_persent->text(), QString());
-    QCOMPARE(window->ProgressBar1->value(), 0);
+    QCOMPARE(window->Lab_FileSize->text(), QStringLiteral("1000"));
+    QCOMPARE(window->Lab_Downloaded->text(), QStringLiteral("600"));
+    QCOMPARE(window->Lab_persent->text(), QStringLiteral("60%"));
+    QCOMPARE(window->ProgressBar1->value(), 60);
     server_->Open();
     WaitForDownloadThread();
     QCOMPARE(Tip(), kDone);
     QCOMPARE(window->Lab_Downloaded->text(), QStringLiteral("1000"));
+}
+
+void UpdateTest::focusComesBackToStartAfterThePass_data() {
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("the download ends") << false;
+    QTest::newRow("the download is stopped") << true;
+}
+
+// Started from the keyboard, a pass ends with the focus on Start again, not
+// on "隐藏", where the disabled buttons pushed it: Enter pressed once more
+// must not hide the window.
+void UpdateTest::focusComesBackToStartAfterThePass() {
+    QFETCH(bool, stopped);
+    offer_.Set(NewerIni(), stopped ? Body::HeldHalfway : Body::Short);
+    StartMainWindow();
+    TForm_Update* window = OpenWindow();
+    QApplication::setActiveWindow(window);
+    window->Btn_Start->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->Btn_Start, Qt::Key_Space);
+    QVERIFY(!window->Btn_Start->isEnabled());
+    if (stopped) {
+        QTRY_COMPARE_WITH_TIMEOUT(window->Lab_Downloaded->text(), QStringLiteral("500"), kWaitMs);
+        QCOMPARE(window->focusWidget(), window->Btn_Stop);
+        QTest::keyClick(window->Btn_Stop, Qt::Key_Space);
+        server_->Open();
+    }
+    WaitForDownloadThread();
+    QVERIFY(Idle());
+    QCOMPARE(window->focusWidget(), window->Btn_Start);
+    QVERIFY(window->isVisible());
 }
 
 void UpdateTest::stopDuringTheTransfer_data() {

@@ -11,6 +11,7 @@
 #include "tqclass_thread.h"
 
 #include <QPainter>
+#include <QProgressBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtMath>
@@ -169,6 +170,26 @@ private slots:
         for (int y = link->fontMetrics().ascent(); y < drawn.height(); ++y)
             if (BlueCount(drawn, y) >= textWidth - 1) underline = y;
         QVERIFY2(underline >= 0, "no whole underline inside the label");
+    }
+
+    // The bar's fill follows the percentage from 1 %: as many columns of it
+    // as that share of the bar's inside, give or take one.
+    void barFillFollowsThePercentFromOne() {
+        TForm_Update* window = OpenWindow();
+        QProgressBar* bar = window->ProgressBar1;
+        const int inside = bar->width() - 2;  // within its border
+        for (int percent = 1; percent <= 6; ++percent) {
+            bar->setValue(percent);
+            QTest::qWait(50);
+            const QPoint at = bar->mapToGlobal(QPoint(0, 0));
+            const QImage drawn = window->screen()->grabWindow(0, at.x(), at.y(), bar->width(), bar->height()).toImage()
+                                     .convertToFormat(QImage::Format_RGB32);
+            int filled = 0;
+            for (int x = 0; x < drawn.width(); ++x) filled += Blue(drawn.pixel(x, drawn.height() / 2));
+            const int expected = inside * percent / 100;
+            QVERIFY2(filled >= qMax(1, expected - 1) && filled <= expected + 1,
+                     qPrintable(QStringLiteral("%1%: %2 columns, not %3").arg(percent).arg(filled).arg(expected)));
+        }
     }
 
     // The digits of the values are drawn in Arial, the window's face, not in
