@@ -6,7 +6,6 @@
 #include "form_conventions.h"
 #include "http_client.h"
 #include "link_label.h"
-#include "main_online.h"
 #include "process_start.h"
 #include "profile_file.h"
 #include "qt_gbk.h"
@@ -21,7 +20,7 @@
 #include <cerrno>
 #include <unistd.h>
 
-TForm_Update* Form_Update = nullptr;
+QPointer<TForm_Update> Form_Update;
 
 namespace {
 
@@ -100,13 +99,12 @@ int DownloadPercent(qint64 count, qint64 size) {
 }
 
 TDLThread::TDLThread(TForm_Update& window, bool CreateSuspended)
-    : online_(&window.Online()),
-      window_(&window),
-      ownVersion_(FormatVersion(window.Online().State().CurVersion)),
-      curVersion_(window.Online().State().CurVersion),
-      tempDir_(window.Online().State().TempDir),
-      serverUrl_(window.Online().State().ServerUrl),
-      programPath_(window.Online().State().ProgramPath) {
+    : window_(&window),
+      ownVersion_(FormatVersion(window.Host().State().CurVersion)),
+      curVersion_(window.Host().State().CurVersion),
+      tempDir_(window.Host().State().TempDir),
+      serverUrl_(window.Host().State().ServerUrl),
+      programPath_(window.Host().State().ProgramPath) {
     if (!CreateSuspended) start();
 }
 
@@ -235,7 +233,7 @@ void TDLThread::HttpWork(HttpClient& sender, qint64 received) {
     // One hand-over for the four changes of the event.
     Synchronize([&] {
         if (window_) ShowFigures(*window_, received, percent);
-        if (online_) online_->SetStatusText(0, status);
+        emit statusTextChanged(0, status);
     });
     shownBytes_ = received;
 }
@@ -266,10 +264,10 @@ void TDLThread::ShowTip(const QString& text) {
 }
 
 void TDLThread::ShowStatus(const QString& text) {
-    HandOver(*this, online_, [&text](MainOnline& online) { online.SetStatusText(0, text); });
+    Synchronize([&] { emit statusTextChanged(0, text); });
 }
 
-TForm_Update::TForm_Update(MainOnline& online, QWidget* parent) : QWidget(parent), online_(online) {
+TForm_Update::TForm_Update(OnlineHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setupUi(this);
     MakeFixedDialog(this, 182, 238);
     // Closing the main window still ends the program while this one is on show.
@@ -289,12 +287,8 @@ TForm_Update::TForm_Update(MainOnline& online, QWidget* parent) : QWidget(parent
     FormCreate();
 }
 
-TForm_Update::~TForm_Update() {
-    if (Form_Update == this) Form_Update = nullptr;
-}
-
 void TForm_Update::FormCreate() {
-    SetCaption(Lab_NowVersion, FormatVersion(online_.State().CurVersion));
+    SetCaption(Lab_NowVersion, FormatVersion(host_.State().CurVersion));
     Btn_Stop->setEnabled(false);
     Btn_Start->setEnabled(true);
 }
@@ -306,7 +300,7 @@ void TForm_Update::showEvent(QShowEvent* event) {
 }
 
 void TForm_Update::FormShow() {
-    const QRect main = online_.Host().HostWindow()->frameGeometry();
+    const QRect main = host_.HostWindow()->frameGeometry();
     move(main.x() + main.width(), main.y());
 }
 
@@ -320,7 +314,7 @@ void TForm_Update::ResetButtons() {
 void TForm_Update::Btn_StartClick() {
     // Refused before anything is downloaded, when the download could never be
     // handed over; the window stays idle.
-    if (!CanHandOverUpdate(online_.State().ProgramPath, online_.State().TempDir)) {
+    if (!CanHandOverUpdate(host_.State().ProgramPath, host_.State().TempDir)) {
         ShowTip(FailedTip());
         return;
     }
@@ -332,6 +326,7 @@ void TForm_Update::Btn_StartClick() {
     // the window lives.
     connect(thread, &QThread::finished, this, [this, thread] { ThreadEnded(thread); });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    emit downloadStarted(thread);
     thread->start();
 }
 
@@ -355,12 +350,12 @@ void TForm_Update::Btn_HideClick() { hide(); }
 
 void TForm_Update::Timer1Timer() {
     Timer1->stop();
-    online_.StartUpdater();
+    emit handOverDue();
 }
 
-void TForm_Update::Lab_UrlClick() { online_.Host().OpenUrl(online_.DownloadPageUrl()); }
+void TForm_Update::Lab_UrlClick() { emit downloadPageRequested(); }
 
 // The hover look of the status-bar links.
-void TForm_Update::Lab_UrlMouseEnter(QWidget* sender) { online_.Host().Lab_FeedBackMouseEnter(sender); }
+void TForm_Update::Lab_UrlMouseEnter(QWidget* sender) { host_.Lab_FeedBackMouseEnter(sender); }
 
-void TForm_Update::Lab_UrlMouseLeave(QWidget* sender) { online_.Host().Lab_FeedBackMouseLeave(sender); }
+void TForm_Update::Lab_UrlMouseLeave(QWidget* sender) { host_.Lab_FeedBackMouseLeave(sender); }

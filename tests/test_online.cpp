@@ -271,8 +271,8 @@ void OnlineTest::windowDestroyedWhileItsChecksRun() {
     StartWindow();
     QTRY_COMPARE(version_.Hits(), 1);
     QTRY_COMPARE(count_.Hits(), 1);
-    const QPointer<TThread_GetNew> check = window_->Online->GetNewThread;
-    const QPointer<TThread_GetCount> count = window_->Online->GetCountThread;
+    const QPointer<TThread_GetNew> check = window_->Online->GetNewThread();
+    const QPointer<TThread_GetCount> count = window_->Online->GetCountThread();
     QVERIFY(check && count);
     QVERIFY(check->isRunning() && count->isRunning());
     delete window_;

@@ -109,8 +109,8 @@ private:
 // Whether both start-up workers of a window have ended (a finished worker frees itself).
 template <typename Window>
 bool WorkersDone(const Window& window) {
-    return (!window.Online->GetNewThread || window.Online->GetNewThread->isFinished()) &&
-           (!window.Online->GetCountThread || window.Online->GetCountThread->isFinished());
+    return (!window.Online->GetNewThread() || window.Online->GetNewThread()->isFinished()) &&
+           (!window.Online->GetCountThread() || window.Online->GetCountThread()->isFinished());
 }
 
 // Waits until both start-up workers of a window have ended; false when they
