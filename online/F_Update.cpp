@@ -9,8 +9,8 @@
 #include "process_start.h"
 #include "profile_file.h"
 #include "qt_gbk.h"
+#include "reply_numbers.h"
 #include "runnable_program.h"
-#include "tqclass_thread.h"
 #include "version_text.h"
 
 #include <QFile>
