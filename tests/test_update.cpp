@@ -16,6 +16,7 @@
 #include "resource_index.h"
 #include "small_tmpfs.h"
 #include "tqclass_thread.h"
+#include "elf_builders.h"
 #include "test_support.h"
 
 #include <QDir>
