@@ -95,7 +95,7 @@ void MainOnline::CreateUpdateWindow() {
         connect(thread, &TDLThread::statusTextChanged, this, &MainOnline::SetStatusText);
     });
     connect(window, &TForm_Update::handOverDue, this, &MainOnline::StartUpdater);
-    connect(window, &TForm_Update::downloadPageRequested, this, [this] { host_.OpenUrl(downloadPageUrl_); });
+    connect(window, &TForm_Update::downloadPageRequested, this, [this] { Lab_ManualDownloadClick(nullptr); });
 }
 
 void MainOnline::StartUpdater() {
