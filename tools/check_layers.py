@@ -24,7 +24,7 @@ import pathlib
 import re
 import sys
 
-ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent).resolve()
+ROOT = pathlib.Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
 # The program's folders; tests, benchmarks, fuzzers and tools may use any layer.
 PROGRAM = ("platform", "updater", "hosts", "content", "online", "app")
 SOURCES = (".h", ".cpp", ".in")
