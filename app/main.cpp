@@ -13,7 +13,6 @@
 #include "version_text.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLayout>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -21,6 +20,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -109,10 +109,9 @@ void TForm_Main::FormCreate() {
     Lab_Md5->setText(state_.ExeMd5);
     AutoSizeLabel(Lab_Md5);
     state_.AppDir = folders::FolderOf(programPath);
-    bool fresh = false;
-    state_.TempDir = settings_.tempDir.isEmpty() ? folders::PrivateTempFolder(&fresh) : settings_.tempDir;
+    state_.TempDir = settings_.tempDir.isEmpty() ? folders::PrivateTempFolder(&freshTempFolder_) : settings_.tempDir;
     // A folder made for this run alone would be left behind, one more each start.
-    if (fresh) connect(qApp, &QCoreApplication::aboutToQuit, this, &TForm_Main::RemoveFreshTempFolder);
+    if (freshTempFolder_.Held()) connect(qApp, &QCoreApplication::aboutToQuit, this, &TForm_Main::RemoveFreshTempFolder);
     state_.ServerUrl = settings_.serverUrl;
     LoadBossData();
     Combo_LianZhao_ZhiyeSelect(Combo_LianZhao_Zhiye);
@@ -125,7 +124,7 @@ void TForm_Main::FormCreate() {
 
 // The updater, once started, reads its files there after this program has ended.
 void TForm_Main::RemoveFreshTempFolder() {
-    if (!Online->UpdaterStarted()) QDir(state_.TempDir).removeRecursively();
+    if (!Online->UpdaterStarted()) freshTempFolder_.Remove();
 }
 
 void TForm_Main::ShowMessageBox(const QString& text, const QString& caption) {
@@ -150,6 +149,12 @@ LinkLabel* TForm_Main::CreateStatusLabel(QWidget* parent, int left, int top, int
 LinkLabel* TForm_Main::AddStatusLink(int left, const QString& caption) {
     LinkLabel* link = CreateStatusLabel(StatusBar1, left, 4, 9, caption);
     LinkStyle(link);
+    // Tab reaches the links, from left to right whenever each was made, and
+    // Enter or Space follows them.
+    link->setFocusPolicy(Qt::TabFocus);
+    QList<LinkLabel*> links = StatusBar1->findChildren<LinkLabel*>();
+    std::stable_sort(links.begin(), links.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    for (qsizetype i = 1; i < links.size(); ++i) setTabOrder(links[i - 1], links[i]);
     return link;
 }
 
@@ -233,7 +238,7 @@ void ShowSecondaryWindow(TForm_Main& main, Window*& window) {
         window = new Window(main);
         QObject::connect(&main, &QObject::destroyed, window, [created = window] { delete created; });
     }
-    window->show();
+    ShowNormalRaised(window);
     main.HideForSecondaryWindow();
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "content_host.h"
+#include "folders.h"
 #include "main_state.h"
 #include "online_host.h"
 #include "settings.h"
@@ -108,6 +109,7 @@ private:
 
     const AppSettings settings_;
     MainState state_;
+    folders::RunFolder freshTempFolder_;
     bool doubleBuffered_ = false;
     std::optional<QPoint> hiddenAt_;
 };

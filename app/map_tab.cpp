@@ -128,6 +128,10 @@ bool TForm_Main::AddMapTile(QScrollArea* parent, int left, int top, const QByteA
     label->setFont(SongFont(12));
     label->setText(DecodeGbk(caption));
     label->adjustSize();
+    // Strokes of the Song face reach a pixel below its line: the caption is
+    // that much taller, its text kept at the top, so no row of it is cut.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->resize(label->width(), label->height() + 1);
     label->move(left + CaptionOffset(caption.size()), top + 130);
     label->setObjectName(QStringLiteral("Lab_Dornavel_%1").arg(k));
     label->show();

@@ -6,7 +6,6 @@
 #include "form_conventions.h"
 #include "http_client.h"
 #include "link_label.h"
-#include "process_start.h"
 #include "profile_file.h"
 #include "qt_gbk.h"
 #include "reply_numbers.h"
@@ -42,6 +41,7 @@ QString DownloadingTip() { return QStringLiteral("下载中..."); }
 QString DoneTip() { return QStringLiteral("下载完成!"); }
 QString StoppedTip() { return QStringLiteral("用户中止!"); }
 QString FailedTip() { return QStringLiteral("校验数据出错 或 下载失败,请重新下载或手动下载!"); }
+QString CannotUpdateTip() { return QStringLiteral("本程序无法自动更新,请手动下载新版!"); }
 
 // The updater renames the new program over the old one, so this user must be
 // able to write both the file and its folder.
@@ -82,9 +82,11 @@ std::optional<QByteArray> HandOffTarget(const QString& programPath) {
     bool exact = false;
     const QByteArray target = EncodeGbk(programPath, &exact);
     // A path that GBK cannot spell, or that would not stay one whole line and
-    // value of the hand-off INI, would send the updater to another file.
-    if (!exact || target.contains('\r') || target.contains('\n') ||
-        size_t(target.size()) > ProfileFile::kMaxValueBytes)
+    // value of the hand-off INI (whose reader trims blanks at both ends),
+    // would send the updater to another file.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    if (!exact || target.isEmpty() || target.contains('\r') || target.contains('\n') || blank(target.front()) ||
+        blank(target.back()) || size_t(target.size()) > ProfileFile::kMaxValueBytes)
         return std::nullopt;
     return target;
 }
@@ -122,13 +124,8 @@ void TDLThread::Execute() {
 }
 
 QString TDLThread::RunPass() {
-    // The figures of an earlier pass go, so that none is taken for this one's.
-    HandOver(*this, window_, [](TForm_Update& window) {
-        window.ShowTip(CheckingTip());
-        window.ProgressBar1->setValue(0);
-        for (QLabel* label : {window.Lab_FileSize, window.Lab_Downloaded, window.Lab_persent})
-            SetCaption(label, QString());
-    });
+    // The figures of an earlier pass stay until this one's progress replaces them.
+    ShowTip(CheckingTip());
     CheckVersion();
     if (writeFailed_) return FailedTip();
     if (!VersionFetched) return TimedOutTip();
@@ -149,7 +146,7 @@ void TDLThread::CheckVersion() {
     VersionFetched = FetchBody(serverUrl_ + kVersionIniName, body);
     if (!VersionFetched) return;
     const QString path = tempDir_ + kVersionIniName;
-    if (!WriteFileBytes(path, body)) {
+    if (!WriteNewFileBytes(path, body)) {
         writeFailed_ = true;
         return;
     }
@@ -200,11 +197,11 @@ bool TDLThread::SaveNewVersion(const QByteArray& program) {
     const QString newFile = tempDir_ + kNewFileName;
     // Renamed into place whole: an updater copying an earlier file, or a
     // second pass writing the same name, never meets a part of one.
-    if (!ReplaceFileBytes(newFile, program) || !MakeRunnableByOwner(newFile)) return false;
-    // Written after the program, so that it never names a file not yet there.
+    if (!ReplaceFileBytes(newFile, program, nullptr, 0700)) return false;
+    // Written after the program, so that it never names a file not yet there,
+    // and both keys in one step, so that it never names one without the other.
     const ProfileFile ini(folders::LocalPath(tempDir_ + kHandOffIniName));
-    return ini.WriteString("update", "FileName", kNewFileName) &&
-           ini.WriteString("update", "TargetName", target->toStdString());
+    return ini.WriteStrings("update", {{"FileName", kNewFileName}, {"TargetName", target->toStdString()}});
 }
 
 void TDLThread::HttpWorkBegin(qint64 announced) {
@@ -270,6 +267,8 @@ void TDLThread::ShowStatus(const QString& text) {
 TForm_Update::TForm_Update(OnlineHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setupUi(this);
     MakeFixedDialog(this, 182, 238);
+    // Escape hides it, as the close box and "隐藏" do.
+    CloseOnEscape(this);
     // Closing the main window still ends the program while this one is on show.
     setAttribute(Qt::WA_QuitOnClose, false);
     AddSongFallback(this);
@@ -301,25 +300,37 @@ void TForm_Update::showEvent(QShowEvent* event) {
 
 void TForm_Update::FormShow() {
     const QRect main = host_.HostWindow()->frameGeometry();
-    move(main.x() + main.width(), main.y());
+    // The frame's place, the same at the first showing as at every later one.
+    MoveFrameTo(this, QPoint(main.x() + main.width(), main.y()));
 }
 
 void TForm_Update::ShowTip(const QString& text) { RE_Tips->setPlainText(text); }
 
 void TForm_Update::ResetButtons() {
-    Btn_Stop->setEnabled(false);
+    DisableButton(Btn_Stop);
     Btn_Start->setEnabled(true);
+    // Focus that the disabled buttons pushed on goes back to Start, so that
+    // Enter pressed again starts, rather than hides.
+    if (displacedFocus_ && focusWidget() == displacedFocus_) Btn_Start->setFocus(Qt::OtherFocusReason);
+    displacedFocus_ = nullptr;
+}
+
+void TForm_Update::DisableButton(QPushButton* button) {
+    const bool focused = focusWidget() == button;
+    button->setEnabled(false);
+    // Disabled, it passed the focus on to the next in the chain.
+    if (focused) displacedFocus_ = focusWidget();
 }
 
 void TForm_Update::Btn_StartClick() {
     // Refused before anything is downloaded, when the download could never be
-    // handed over; the window stays idle.
+    // handed over; the window stays idle, and says that no download failed.
     if (!CanHandOverUpdate(host_.State().ProgramPath, host_.State().TempDir)) {
-        ShowTip(FailedTip());
+        ShowTip(CannotUpdateTip());
         return;
     }
     Btn_Stop->setEnabled(true);
-    Btn_Start->setEnabled(false);
+    DisableButton(Btn_Start);
     auto* thread = new TDLThread(*this, true);
     DLThread = thread;
     // Both notices reach the UI thread in this order; the first only while
@@ -337,7 +348,7 @@ void TForm_Update::ThreadEnded(const TDLThread* thread) {
 
 void TForm_Update::Btn_StopClick() {
     if (DLThread) DLThread->Aborted = true;
-    Btn_Stop->setEnabled(false);
+    DisableButton(Btn_Stop);
     // One that ended without resetting the buttons may be freed already.
     if (!DLThread || DLThread->isFinished()) {
         ResetButtons();

@@ -132,8 +132,11 @@ private:
     void FormShow();
     // The end notice that a thread posts to the UI thread.
     void ThreadEnded(const TDLThread* thread);
+    void DisableButton(QPushButton* button);
 
     OnlineHost& host_;
+    // Where the focus went when a disabled button gave it up.
+    QPointer<QWidget> displacedFocus_;
 };
 
 // The update window, empty until "自动下载" is first clicked.

@@ -2,6 +2,7 @@
 
 #include "F_Update.h"
 #include "content_access.h"
+#include "form_conventions.h"
 #include "link_label.h"
 #include "message_boxes.h"
 #include "news_browser.h"
@@ -78,12 +79,8 @@ void MainOnline::Timer_OpenNewsTimer() {
 
 void MainOnline::Lab_AutoUpdateClick(QWidget*) {
     if (!Form_Update) CreateUpdateWindow();
-    if (Form_Update->isVisible()) {
-        Form_Update->raise();
-        Form_Update->activateWindow();
-    } else {
-        Form_Update->show();
-    }
+    // Shown anew when hidden; otherwise only brought back and to the front.
+    ShowNormalRaised(Form_Update);
 }
 
 void MainOnline::CreateUpdateWindow() {
@@ -102,7 +99,8 @@ void MainOnline::StartUpdater() {
     ShowHandOverBox(host_.HostWindow(), QStringLiteral("为完成更新,程序将关闭并自动重新启动!"));
     const QString updater = State().TempDir + QStringLiteral("自动更新.exe");
     QString reason;
-    if (!ExtractResToFile("update", "exe", updater, &reason) || !MakeRunnableByOwner(updater, &reason)) {
+    // Runnable by its owner from its making: a later change of mode by its path would follow a link put there.
+    if (!ExtractResToFile("update", "exe", updater, &reason, 0700)) {
         ShowDefaultError(CannotCreateFileText(updater, reason));
         return;
     }

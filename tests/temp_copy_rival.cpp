@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     for (bool first = true;; first = false) {
         {
             const TempCopyLock lock(folder);
-            for (const QString& name : names) WriteFileBytes(folder + name, rivalBytes);
+            for (const QString& name : names) WriteNewFileBytes(folder + name, rivalBytes);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         {

@@ -189,7 +189,15 @@ private slots:
         Choose(window, second);
 
         QCOMPARE(window.size(), QSize(427, clientHeight));
-        QCOMPARE(window.pos(), position);
+        // It keeps its place, unless it would then reach below the screen:
+        // then it moves up, no further than that.
+        const QRect screen = window.screen()->availableGeometry();
+        if (position.y() + window.frameGeometry().height() <= screen.bottom() + 1) {
+            QCOMPARE(window.pos(), position);
+        } else {
+            QCOMPARE(window.pos().x(), position.x());
+            QCOMPARE(window.frameGeometry().bottom(), screen.bottom());
+        }
         QCOMPARE(window.Image_Arm->pos(), QPoint(176, 8));
         QCOMPARE(window.Image_Arm->height(), to);
         QCOMPARE(ShownPicture(window), DecodeSheet(window.ArmResNames[second.type][second.level][second.set]));

@@ -220,7 +220,7 @@ void TestCardWindow::failedTableCopyGivesOneMessageAndAnEmptyWindow() {
 void TestCardWindow::pictureFailureKeepsThePreviousPicture_data() {
     QTest::addColumn<QString>("failure");
     QTest::newRow("copy cannot be written") << "directory";
-    QTest::newRow("data cannot be decoded") << "empty file";
+    QTest::newRow("data cannot be decoded") << "no JPEG";
     QTest::newRow("no such picture, older copy left") << "missing";
 }
 
@@ -232,8 +232,8 @@ void TestCardWindow::pictureFailureKeepsThePreviousPicture() {
     const QString copy = s.Temp(kPictureCopy);
     if (failure == "directory") {
         QVERIFY(QDir(s.tmp.path()).mkdir(kPictureCopy));
-    } else if (failure == "empty file") {
-        QVERIFY(QFile::link("/dev/null", copy));
+    } else if (failure == "no JPEG") {
+        Form_Card->CardResNames[0][1] = "notapicture";
     } else {
         Form_Card->CardResNames[0][1] = "nosuchcard";
         QVERIFY(ExtractResToFile("default", "jpg", copy));
@@ -242,6 +242,7 @@ void TestCardWindow::pictureFailureKeepsThePreviousPicture() {
     Pick(Form_Card->ListBox_Card, 1);
     QCOMPARE(s.recorder.boxes.size(), 1);
     QCOMPARE(s.recorder.boxes[0].kind, BoxKind::Error);
+    if (failure == "no JPEG") QVERIFY(s.recorder.boxes[0].text.startsWith(QStringLiteral("无法读取图片")));
     QCOMPARE(ShownPicture(), first);
     QCOMPARE(Form_Card->ListBox_Card->currentRow(), 1);
 }

@@ -1,16 +1,22 @@
 // Copies of resources to files, the lines of text resources, and value splitting.
 #include "content_access.h"
 #include "file_write.h"
+#include "other_lock_holder.h"
 #include "qt_gbk.h"
 #include "resource_index.h"
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Pieces = QList<QByteArray>;
 
@@ -28,6 +34,22 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(bytes);
+}
+
+// Milliseconds that taking and letting go the folder's lock took.
+qint64 TimeToLock(const QString& folder) {
+    QElapsedTimer clock;
+    clock.start();
+    { const TempCopyLock lock(folder); }
+    return clock.elapsed();
+}
+
+// Whether a new opening of the folder's lock file can have the lock now.
+bool LockIsFree(const QString& folder) {
+    const int fd = open(QFile::encodeName(folder + "tq_toolbox.lock").constData(), O_RDWR | O_CLOEXEC);
+    const bool free = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0) close(fd);
+    return free;
 }
 
 }  // namespace
@@ -52,6 +74,8 @@ private slots:
     void tableCopyIsReadWholeAndStaysUntilRemoved();
     void failedTableCopyReadsWhatThePathHolds_data();
     void failedTableCopyReadsWhatThePathHolds();
+    void lockHeldElsewhereIsWaitedForOncePerHolder();
+    void lockIsTakenAgainOnItsOwnThread();
 };
 
 void ContentAccessTest::splitsOnSeparator_data() {
@@ -234,6 +258,51 @@ void ContentAccessTest::failedTableCopyReadsWhatThePathHolds() {
     const TableCopy table(resource, path);
     QVERIFY(!table.Made());
     QCOMPARE(ReadTableContents(table.Ini()).sections, sections);
+}
+
+// The longest wait is a few seconds; after one gave up, copies go on at once
+// while that holder keeps the lock, and a new holder is waited for again.
+void ContentAccessTest::lockHeldElsewhereIsWaitedForOncePerHolder() {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + '/';
+    {
+        OtherLockHolder stopped(folder);
+        QVERIFY(stopped.Holds());
+        const qint64 first = TimeToLock(folder);
+        QVERIFY2(first >= 2500 && first < 6000, qPrintable(QString::number(first)));
+        for (int copy = 0; copy < 5; ++copy) {
+            const qint64 again = TimeToLock(folder);
+            QVERIFY2(again < 300, qPrintable(QString::number(again)));
+        }
+    }
+    OtherLockHolder next(folder);
+    QVERIFY(next.Holds());
+    const qint64 forTheNext = TimeToLock(folder);
+    QVERIFY2(forTheNext >= 2500 && forTheNext < 6000, qPrintable(QString::number(forTheNext)));
+    next.LetGo();
+    QElapsedTimer clock;
+    clock.start();
+    {
+        const TempCopyLock lock(folder);
+        QVERIFY(clock.elapsed() < 300);
+        QVERIFY(!LockIsFree(folder));
+    }
+    QVERIFY(LockIsFree(folder));
+}
+
+// A copy run inside another's, on the same thread, has the lock at once and
+// keeps it held for the outer one until that ends.
+void ContentAccessTest::lockIsTakenAgainOnItsOwnThread() {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + '/';
+    {
+        const TempCopyLock outer(folder);
+        QVERIFY(!LockIsFree(folder));
+        const qint64 inner = TimeToLock(folder);
+        QVERIFY2(inner < 300, qPrintable(QString::number(inner)));
+        QVERIFY(!LockIsFree(folder));
+    }
+    QVERIFY(LockIsFree(folder));
 }
 
 QTEST_GUILESS_MAIN(ContentAccessTest)

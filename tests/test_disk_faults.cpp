@@ -8,11 +8,13 @@
 #include "card.h"
 #include "folders.h"
 #include "main.h"
+#include "other_lock_holder.h"
 #include "small_tmpfs.h"
 #include "test_support.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRadioButton>
@@ -234,10 +236,13 @@ class DiskFaultsTest : public QObject {
 private slots:
     void everyTempCopyMeetsAFault_data();
     void everyTempCopyMeetsAFault();
+    void aLinkAtACopysPathIsReplaced_data();
+    void aLinkAtACopysPathIsReplaced();
     void startUpRefusesASharedTempFolder_data();
     void startUpRefusesASharedTempFolder();
     void noTempFolderFailsEachCopy();
     void secondInstanceOnTheSameFolderLosesNothing();
+    void stoppedLockHolderCostsOneWait();
 };
 
 void DiskFaultsTest::everyTempCopyMeetsAFault_data() {
@@ -309,6 +314,59 @@ void DiskFaultsTest::everyTempCopyMeetsAFault() {
     QFile kept(s.temp + "keep.txt");
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("kept"));
+}
+
+void DiskFaultsTest::aLinkAtACopysPathIsReplaced_data() {
+    QTest::addColumn<int>("write");
+    QTest::addColumn<bool>("dangling");
+    for (int i = 0; i < int(Writes().size()); ++i) {
+        QTest::addRow("%s, a link to a file", Writes()[i].name) << i << false;
+        QTest::addRow("%s, a link to nothing", Writes()[i].name) << i << true;
+    }
+}
+
+// A link put at a copy's path is replaced by the copy, never written
+// through: its target keeps its bytes and mode, or is not made, and the
+// choice shows what a run without the link shows.
+void DiskFaultsTest::aLinkAtACopysPathIsReplaced() {
+    QFETCH(int, write);
+    QFETCH(bool, dangling);
+    const Write& w = Writes()[size_t(write)];
+    QStringList expected;
+    {
+        QTemporaryDir clean;
+        Session s(clean.path());
+        Run(s, w.before);
+        Run(s, w.choice);
+        expected = s.Shown();
+    }
+    QTemporaryDir temp, elsewhere;
+    const QString target = elsewhere.filePath("target.txt");
+    if (!dangling) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("kept") == 4);
+        file.close();
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    Session s(temp.path());
+    Run(s, w.before);
+    s.boxes.boxes.clear();
+    const QString copy = s.temp + w.copy;
+    QFile::remove(copy);
+    QVERIFY(QFile::link(target, copy));
+    Run(s, w.choice);
+    QCOMPARE(BoxesOf(s.boxes), QStringList());
+    QCOMPARE(s.Shown(), expected);
+    if (dangling) {
+        QVERIFY(!QFile::exists(target));
+        return;
+    }
+    QFile kept(target);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept"));
+    struct stat st {};
+    QCOMPARE(stat(QFile::encodeName(target).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
 }
 
 void DiskFaultsTest::startUpRefusesASharedTempFolder_data() {
@@ -406,6 +464,28 @@ void DiskFaultsTest::secondInstanceOnTheSameFolderLosesNothing() {
     QCOMPARE(BoxesOf(s.boxes), QStringList());
     QCOMPARE(shown.size(), expected.size());
     for (qsizetype i = 0; i < shown.size(); ++i) QCOMPARE(shown[i], expected[i]);
+}
+
+// Another instance stopped while it held the lock: the first copy waits for
+// it, the longest wait, and no other copy of the tour waits again while it
+// keeps the lock, so the window never stops answering for long.
+void DiskFaultsTest::stoppedLockHolderCostsOneWait() {
+    QTemporaryDir shared;
+    Session s(shared.path());
+    OtherLockHolder stopped(s.temp);
+    QVERIFY(stopped.Holds());
+    QElapsedTimer clock;
+    clock.start();
+    s.Start();
+    QVERIFY2(clock.elapsed() < 3000 + Slack(1000), qPrintable(QString::number(clock.elapsed())));
+    qint64 longest = 0;
+    for (const Step& step : Tour()) {
+        clock.restart();
+        step(s);
+        longest = std::max(longest, clock.elapsed());
+    }
+    QVERIFY2(longest < Slack(1000), qPrintable(QString::number(longest)));
+    QCOMPARE(BoxesOf(s.boxes), QStringList());
 }
 
 TQ_TEST_MAIN(DiskFaultsTest)

@@ -9,8 +9,12 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
+
+#include <dlfcn.h>
+#include <netdb.h>
 
 using Error = HttpClient::Error;
 Q_DECLARE_METATYPE(HttpClient::Error)
@@ -49,7 +53,27 @@ void ServeThenStall(TestHttpServer& server, httplib::Response& res, size_t annou
                              });
 }
 
+// A name whose lookup never answers, as behind name servers that swallow
+// every query; the lookup gives up only after kStalledLookupMs or once
+// released, so that a client waiting for it is seen, not hung.
+constexpr char kStalledHost[] = "stalled-lookup.test";
+constexpr int kStalledLookupMs = 8000;
+std::atomic<bool> releaseStalledLookups = false;
+
 }  // namespace
+
+// The system's name lookup as libcurl's resolver calls it: this program's own
+// stands in front of the C library's and stalls on kStalledHost alone.
+extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints, addrinfo** result) noexcept {
+    if (node && std::string_view(node) == kStalledHost) {
+        for (int waited = 0; waited < kStalledLookupMs && !releaseStalledLookups; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return EAI_AGAIN;
+    }
+    using Lookup = int (*)(const char*, const char*, const addrinfo*, addrinfo**);
+    static const auto next = reinterpret_cast<Lookup>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    return next(node, service, hints, result);
+}
 
 class HttpClientTest : public QObject {
     Q_OBJECT
@@ -76,6 +100,8 @@ private slots:
     void readTimeoutIsStrict_data();
     void readTimeoutIsStrict();
     void steadyTrickleOutlastsTheTimeout();
+    void stalledNameLookupEndsWithinTheBound();
+    void cleanupTestCase() { releaseStalledLookups = true; }
 };
 
 void HttpClientTest::repliesOutside2xxFail_data() {
@@ -455,6 +481,22 @@ void HttpClientTest::steadyTrickleOutlastsTheTimeout() {
     QVERIFY(http.Get(server.Url("/trickle"), body));
     QVERIFY(clock.elapsed() > 600);
     QCOMPARE(body, QByteArray("zzzzz"));
+}
+
+// The bound on the whole request holds while the name is still being looked
+// up: the client does not wait for the lookup to give up.
+void HttpClientTest::stalledNameLookupEndsWithinTheBound() {
+    constexpr int kBoundMs = 1000;
+    HttpClient http;
+    http.SetReadTimeout(400);
+    http.SetTotalTimeout(kBoundMs);
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray body;
+    QVERIFY(!http.Get(QStringLiteral("http://%1/tq_ver.ini").arg(kStalledHost), body));
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(http.LastError(), Error::TimedOut);
+    QVERIFY2(elapsed < kBoundMs + Slack(300), qPrintable(QString::number(elapsed)));
 }
 
 TQ_TEST_MAIN(HttpClientTest)

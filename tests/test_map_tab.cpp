@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -179,6 +180,50 @@ private slots:
         QVERIFY(f.form->MapLabels.last()->geometry().bottom() < f.form->ScrollBox_Map->widget()->height());
     }
 
+    void nothingInTheBoxIsCut_data() {
+        QTest::addColumn<int>("region");
+        for (int number = 1; number <= 9; ++number) QTest::newRow(qPrintable(QString::number(number))) << number;
+    }
+
+    // Scrolled to its end, the box shows each caption with every row of ink
+    // that the caption's text has drawn alone, and each picture whole.
+    void nothingInTheBoxIsCut() {
+        QFETCH(int, region);
+        MapFixture f;
+        f.Button(region)->click();
+        f.Bar()->setValue(f.Bar()->maximum());
+        QWidget* viewport = f.form->ScrollBox_Map->viewport();
+        QApplication::processEvents();
+        const QImage shown = f.form->ScrollBox_Map->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint inBox = viewport->mapTo(f.form->ScrollBox_Map, QPoint(0, 0));
+        for (QLabel* caption : f.form->MapLabels) {
+            const QRect at(caption->mapTo(viewport, QPoint(0, 0)) + inBox, caption->size());
+            if (at.bottom() < inBox.y()) continue;  // scrolled out of sight above
+            // The text drawn on its own, with room below, as the label draws it.
+            QImage alone(caption->width(), caption->height() + 8, QImage::Format_RGB32);
+            alone.fill(Qt::white);
+            QPainter painter(&alone);
+            painter.setFont(caption->font());
+            painter.setPen(Qt::black);
+            painter.drawText(QRect(0, 0, caption->width(), caption->height()), int(caption->alignment()) | Qt::TextDontClip,
+                             caption->text());
+            painter.end();
+            int lastInk = -1;
+            for (int y = 0; y < alone.height(); ++y)
+                for (int x = 0; x < alone.width(); ++x)
+                    if (qGray(alone.pixel(x, y)) < 235) lastInk = y;
+            QVERIFY(lastInk >= 0);
+            const QRect viewArea(inBox, viewport->size());
+            QVERIFY2(viewArea.contains(QPoint(at.left(), at.top() + lastInk)),
+                     qPrintable(QStringLiteral("%1: its row %2 lies outside the box").arg(caption->text()).arg(lastInk)));
+            int inkOnLastRow = 0;
+            for (int x = 0; x < at.width(); ++x) inkOnLastRow += qGray(shown.pixel(at.left() + x, at.top() + lastInk)) < 235;
+            QVERIFY2(inkOnLastRow > 0, qPrintable(QStringLiteral("%1: its row %2 is not drawn").arg(caption->text()).arg(lastInk)));
+        }
+        const QRect content = f.form->ScrollBox_Map->widget()->rect();
+        for (QLabel* picture : f.form->MapImages) QVERIFY(content.contains(picture->geometry()));
+    }
+
     void anotherRegionReplacesTheTiles() {
         MapFixture f;
         f.Button(2)->click();
@@ -240,7 +285,8 @@ private slots:
         QCOMPARE(label->text(), caption);
         QCOMPARE(label->pos(), QPoint(170 + offset, 290));
         QCOMPARE(label->objectName(), QStringLiteral("Lab_Dornavel_2"));
-        QCOMPARE(label->size(), label->sizeHint());
+        // Fitted to its text, with the pixel row below that the face reaches.
+        QCOMPARE(label->size(), label->sizeHint() + QSize(0, 1));
     }
 
     void wheel_data() {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -138,6 +139,45 @@ private slots:
         QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(20, 4 * 40 + 20));
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("second"), 10000);
         QCOMPARE(desktop.urls, QList<QUrl>());
+    }
+
+    // Focus in the page draws a frame round the pane, in the pane's own
+    // edge, which goes again when the focus leaves; the page stays inside it.
+    void focusInThePageIsFramed() {
+        if (!NewsBrowser::EngineCanRun()) QSKIP("the web engine cannot run here");
+        PageServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QWidget window;
+        auto* browser = new NewsBrowser(&window);
+        browser->setGeometry(10, 10, 197, 338);
+        auto* other = new QPushButton(QStringLiteral("x"), &window);
+        other->move(220, 10);
+        window.resize(300, 360);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(browser->Navigate(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()))));
+        QWebEngineView* view = browser->View();
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("news"), 30000);
+        QTRY_VERIFY(view->focusProxy());
+        QCOMPARE(view->geometry(), QRect(1, 1, 195, 336));
+        // The pane's edge: its outermost rows and columns of pixels.
+        const auto edgeIsMarked = [&] {
+            const QImage drawn = window.grab(browser->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+            int marked = 0;
+            for (int x = 0; x < drawn.width(); ++x)
+                for (const int y : {0, drawn.height() - 1}) marked += qBlue(drawn.pixel(x, y)) - qRed(drawn.pixel(x, y)) >= 80;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (const int x : {0, drawn.width() - 1}) marked += qBlue(drawn.pixel(x, y)) - qRed(drawn.pixel(x, y)) >= 80;
+            return marked;
+        };
+        other->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(edgeIsMarked(), 0);
+        view->focusProxy()->setFocus(Qt::TabFocusReason);
+        const int edge = 2 * (197 + 338);
+        QTRY_VERIFY2(edgeIsMarked() >= edge * 9 / 10, qPrintable(QString::number(edgeIsMarked())));
+        other->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(edgeIsMarked(), 0);
     }
 };
 

@@ -327,6 +327,30 @@ QByteArray SmallElfWithIdent(int index, char value) {
     return file;
 }
 
+// A small position-independent program without an interpreter whose dynamic
+// section holds DT_FLAGS_1 with `flags`, as a static one (DF_1_PIE) or a
+// shared library (none) has it.
+QByteArray NoInterpreterWithFlags(ElfW(Xword) flags) {
+    constexpr ElfW(Off) kDynamicAt = 512;
+    const ElfW(Dyn) entries[] = {{DT_FLAGS_1, {flags}}, {DT_NULL, {0}}};
+    QByteArray file = SmallElf(1000, [&](SmallElfParts& p) {
+        p.header.e_type = ET_DYN;
+        p.interpreter.p_type = PT_DYNAMIC;
+        p.interpreter.p_offset = p.interpreter.p_vaddr = kDynamicAt;
+        p.interpreter.p_filesz = p.interpreter.p_memsz = sizeof entries;
+    }, true);
+    std::memcpy(file.data() + kDynamicAt, entries, sizeof entries);
+    return file;
+}
+
+// A small program with an interpreter whose name is changed to one no file has.
+QByteArray InterpreterNamingNoFile() {
+    QByteArray file = SmallElf(1000, [](SmallElfParts&) {}, true);
+    const QByteArray name = QByteArray::fromStdString(OwnInterpreter());
+    file.replace(file.indexOf(name), name.size(), QByteArray(name.size() - 1, 'x').prepend('/'));
+    return file;
+}
+
 }  // namespace
 
 void PlatformTest::programForThisMachine_data() {
@@ -362,6 +386,29 @@ void PlatformTest::programForThisMachine_data() {
                                                        << false;
     QTest::newRow("interpreter beyond the end")
         << SmallElf(1000, [](Parts& p) { p.interpreter.p_offset = 995; }, true) << false;
+    const auto withInterpreter = [](qsizetype bytes, auto change) { return SmallElf(bytes, change, true); };
+    QTest::newRow("interpreter name without its closing zero")
+        << withInterpreter(1000, [](Parts& p) { p.interpreter.p_filesz -= 1; }) << false;
+    QTest::newRow("interpreter of size 0") << withInterpreter(1000, [](Parts& p) { p.interpreter.p_filesz = 0; })
+                                           << false;
+    QTest::newRow("interpreter of size 1") << withInterpreter(1000, [](Parts& p) { p.interpreter.p_filesz = 1; })
+                                           << false;
+    QTest::newRow("interpreter longer than a path")
+        << withInterpreter(8000, [](Parts& p) { p.interpreter.p_filesz = PATH_MAX + 1; }) << false;
+    QTest::newRow("interpreter naming no file") << InterpreterNamingNoFile() << false;
+    QTest::newRow("a loadable segment misaligned") << elf([](Parts& p) {
+        p.load.p_offset = 1;
+        p.load.p_filesz = p.load.p_memsz = 999;
+    }) << false;
+    QTest::newRow("more of a segment in the file than in memory")
+        << elf([](Parts& p) { p.load.p_memsz = p.load.p_filesz - 1; }) << false;
+    QTest::newRow("a segment larger in memory") << elf([](Parts& p) { p.load.p_memsz = 0x10000; }) << true;
+    QTest::newRow("entry point outside every segment") << elf([](Parts& p) { p.header.e_entry = 5000; }) << false;
+    QTest::newRow("static position-independent, marked") << NoInterpreterWithFlags(DF_1_PIE) << true;
+    QTest::newRow("position-independent, no interpreter, unmarked") << NoInterpreterWithFlags(DF_1_NOW) << false;
+    const QByteArray staticPie = ReadAll(QStringLiteral(TQ_STATIC_PIE_PROGRAM));
+    QVERIFY2(!staticPie.isEmpty(), TQ_STATIC_PIE_PROGRAM);
+    QTest::newRow("a static-pie build") << staticPie << true;
     QTest::newRow("no loadable segment") << elf([](Parts& p) { p.load.p_type = PT_NOTE; }) << false;
     QTest::newRow("no program headers") << elf([](Parts& p) { p.header.e_phnum = 0; }) << false;
     QTest::newRow("program headers beyond the end") << elf([](Parts& p) { p.header.e_phoff = 990; }) << false;
@@ -380,6 +427,15 @@ void PlatformTest::programForThisMachine_data() {
     QTest::newRow("magic alone") << QByteArray("\x7f" "ELF") << false;
     QTest::newRow("HTML error page") << QByteArray("<!DOCTYPE html><html><body>502 Bad Gateway</body></html>")
                                      << false;
+    QTest::newRow("script, blank before the interpreter and an argument") << QByteArray("#! /bin/sh -e\ntrue\n") << true;
+    QTest::newRow("script without a line end") << QByteArray("#!/bin/sh") << true;
+    QTest::newRow("script with CR LF") << QByteArray("#!/bin/sh\r\nexec true\r\n") << false;
+    QTest::newRow("script naming no interpreter file") << QByteArray("#!/nonexistent\n") << false;
+    QTest::newRow("script of \"#!\" alone") << QByteArray("#!") << false;
+    QTest::newRow("script of blanks after \"#!\"") << QByteArray("#!  \t\n/bin/sh\n") << false;
+    QTest::newRow("script naming a folder") << QByteArray("#!/tmp\n") << false;
+    QTest::newRow("script whose interpreter comes after what is read")
+        << "#!" + QByteArray(300, ' ') + "/bin/sh\n" << false;
     QTest::newRow("login page with BOM") << QByteArray("\xef\xbb\xbf#!/bin/sh") << false;
     QTest::newRow("empty") << QByteArray() << false;
     QTest::newRow("zeros") << QByteArray(64, '\0') << false;

@@ -133,11 +133,16 @@ struct Session {
         return main.get();
     }
 
-    // A widget of a window by its name; "PageControl1" stands for its tab strip.
+    // A widget of a window by its name, its page on show; "PageControl1"
+    // stands for its tab strip, "link:" and a caption for a status-bar link.
     QWidget* Widget(const QString& window, const QString& name) {
         QWidget* shown = Window(window);
         if (name == QLatin1String("PageControl1")) return main->PageControl1->tabBar();
-        return shown->findChild<QWidget*>(name);
+        if (name.startsWith(QLatin1String("link:"))) return StatusLinks(*main, name.mid(5)).value(0);
+        QWidget* found = shown->findChild<QWidget*>(name);
+        for (QWidget* page = found; page; page = page->parentWidget())
+            if (main->PageControl1->indexOf(page) >= 0) main->PageControl1->setCurrentWidget(page);
+        return found;
     }
 };
 
@@ -157,6 +162,10 @@ private slots:
         QTest::newRow("push button") << "main" << "Btn_LianZhao_Video" << "RE_LianZhao";
         QTest::newRow("push button of the update window") << "update" << "Btn_Start" << "Btn_Hide";
         QTest::newRow("tab strip") << "main" << "PageControl1" << "RE_LianZhao";
+        QTest::newRow("combo text box") << "main" << "RE_LianZhao" << "Combo_LianZhao_Zhiye";
+        QTest::newRow("guide text box") << "main" << "Memo_Boss" << "Combo_Boss_type";
+        QTest::newRow("what's-new text box") << "main" << "Memo_WhatNews" << "PageControl1";
+        QTest::newRow("status-bar link") << "main" << "link:QuorvaneTelbrisk专区" << "RE_LianZhao";
     }
 
     // The focused widget looks clearly other than the same widget unfocused,
@@ -173,11 +182,100 @@ private slots:
         for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::MouseFocusReason}) {
             away->setFocus(reason);
             QVERIFY(away->hasFocus());
-            const QImage before = Grab(focused);
+            // As it stands in its window: a link has no background of its own.
+            const QRect at(focused->mapTo(focused->window(), QPoint(0, 0)), focused->size());
+            const QImage before = Grab(focused->window()).copy(at);
             focused->setFocus(reason);
             QVERIFY(focused->hasFocus());
-            const int changed = ClearlyChanged(before, Grab(focused));
+            const int changed = ClearlyChanged(before, Grab(focused->window()).copy(at));
             QVERIFY2(changed >= 40, qPrintable(QStringLiteral("%1 pixels changed").arg(changed)));
+        }
+    }
+
+    // The tab strip's mark is no tint at one edge: the current tab is
+    // outlined on its left, top and right, and its caption changes colour.
+    void tabStripMarksTheCurrentTabAllRound() {
+        Session s;
+        QTabBar* bar = s.main->PageControl1->tabBar();
+        QVERIFY(Activate(s.main.get()));
+        s.main->RE_LianZhao->setFocus(Qt::TabFocusReason);
+        const QImage before = Grab(bar);
+        bar->setFocus(Qt::TabFocusReason);
+        const QImage after = Grab(bar);
+        const QRect tab = bar->tabRect(bar->currentIndex());
+        const auto changedAt = [&](int x, int y) { return ClearlyChanged(before.copy(x, y, 1, 1), after.copy(x, y, 1, 1)); };
+        // The side's most changed line of the two pixels nearest the edge.
+        const auto column = [&](int from) {
+            int most = 0;
+            for (int x = from; x < from + 2; ++x) {
+                int changed = 0;
+                for (int y = tab.top(); y <= tab.bottom(); ++y) changed += changedAt(x, y);
+                most = qMax(most, changed);
+            }
+            return most;
+        };
+        QVERIFY2(column(tab.left()) >= tab.height() / 2, qPrintable(QString::number(column(tab.left()))));
+        QVERIFY2(column(tab.right() - 2) >= tab.height() / 2, qPrintable(QString::number(column(tab.right() - 2))));
+        const QRect caption = tab.adjusted(4, 5, -4, -2);
+        const int changedCaption = ClearlyChanged(before.copy(caption), after.copy(caption));
+        QVERIFY2(changedCaption >= 20, qPrintable(QString::number(changedCaption)));
+    }
+
+    void escapeClosesTheSecondaryWindows_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("card window") << "card";
+        QTest::newRow("armour window") << "arm";
+        QTest::newRow("update window") << "update";
+    }
+
+    // Escape closes them as the close box does: the card and armour windows
+    // give the main window back, the update window is hidden.
+    void escapeClosesTheSecondaryWindows() {
+        QFETCH(QString, window);
+        Session s;
+        QWidget* shown = s.Window(window);
+        QVERIFY(Activate(shown));
+        QWidget* focused = shown->focusWidget() ? shown->focusWidget() : shown;
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QTRY_VERIFY(!shown->isVisible());
+        QVERIFY(s.main->isVisible());
+    }
+
+    void tabReachesTheStatusBarLinks_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return on the site link") << "QuorvaneTelbrisk专区" << int(Qt::Key_Return);
+        QTest::newRow("Space on the forum link") << "论坛" << int(Qt::Key_Space);
+        QTest::newRow("keypad Enter on 手动下载") << "手动下载" << int(Qt::Key_Enter);
+        QTest::newRow("Return on 自动下载") << "自动下载" << int(Qt::Key_Return);
+    }
+
+    // From the tab strip, Tab goes on until it reaches each link of the
+    // status bar, from left to right; Enter or Space there follows the link,
+    // as a click does.
+    void tabReachesTheStatusBarLinks() {
+        QFETCH(QString, link);
+        QFETCH(int, key);
+        Session s;
+        s.main->Online->UpdateOffered(QStringLiteral("http://download.test.invalid/page"));
+        QWidget* target = s.Widget(QStringLiteral("main"), QStringLiteral("link:") + link);
+        QVERIFY(target);
+        QVERIFY(Activate(s.main.get()));
+        s.main->PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
+        QList<int> linksMet;  // their left edges, in the order Tab meets them
+        for (int presses = 0; presses < 40 && QApplication::focusWidget() != target; ++presses) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (auto* met = qobject_cast<LinkLabel*>(QApplication::focusWidget())) linksMet.append(met->x());
+        }
+        QCOMPARE(QApplication::focusWidget(), target);
+        // Left to right, as they stand, whenever each was made.
+        QVERIFY(std::is_sorted(linksMet.cbegin(), linksMet.cend()));
+        QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        if (link == QStringLiteral("自动下载")) {
+            QVERIFY(Form_Update && Form_Update->isVisible());
+            QVERIFY(s.urls.urls.isEmpty());
+        } else {
+            QCOMPARE(s.urls.urls.size(), 1);
         }
     }
 

@@ -18,6 +18,9 @@
 #include <memory>
 #include <optional>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "application.h"
 #include "link_label.h"
 #include "message_boxes.h"
@@ -175,6 +178,29 @@ template <typename Online>
 QTimer* NewsTimer(Online& online) {
     return online.template findChild<QTimer*>(QStringLiteral("Timer_OpenNews"));
 }
+
+// Limits the size of any file this process writes, as a nearly full disk
+// would, for any user: a write past it fails with "File too large" instead of
+// raising SIGXFSZ. Both are restored as it goes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        ignoredBefore_ = signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(bytes), before_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        signal(SIGXFSZ, ignoredBefore_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    sighandler_t ignoredBefore_ = SIG_DFL;
+};
 
 // Sanitizer builds run several times slower; upper bounds on how long
 // something may take are stretched by this factor there (TQ_TIME_SCALE).

@@ -24,6 +24,10 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <csignal>
+#include <optional>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +40,7 @@ namespace {
 const QString kDone = QStringLiteral("下载完成!");
 const QString kStopped = QStringLiteral("用户中止!");
 const QString kFailed = QStringLiteral("校验数据出错 或 下载失败,请重新下载或手动下载!");
+const QString kCannotUpdate = QStringLiteral("本程序无法自动更新,请手动下载新版!");
 const QString kTimedOut = QStringLiteral("检测新版超时,请重试!");
 const QString kVersionError = QStringLiteral("检测新版时出错,请重试!");
 const QString kUpToDate = QStringLiteral("当前版本已经是最新版!");
@@ -149,9 +154,11 @@ private slots:
     void passOutcomes();
     void percentShownWhileTheLastByteWaits();
     void throttledTransferMovesTheBar();
-    void cutTransferShowsWhatCameAndTheNextPassStartsClean();
+    void cutTransferShowsWhatCameUntilTheNextPassReplacesIt();
     void stopDuringTheTransfer_data();
     void stopDuringTheTransfer();
+    void focusComesBackToStartAfterThePass_data();
+    void focusComesBackToStartAfterThePass();
     void stopDuringTheVersionCheck_data();
     void stopDuringTheVersionCheck();
     void stopAtTheLastEventStillHandsOver();
@@ -166,8 +173,13 @@ private slots:
     void startRefusesWhatCouldNotBeHandedOver();
     void handOverComesWhileHidden();
     void unwritableUpdaterIsReportedAndNothingStarts();
+    void linksInTheTempFolderAreReplaced_data();
+    void linksInTheTempFolderAreReplaced();
     void writesOnAFullDiskLeaveNoPart_data();
     void writesOnAFullDiskLeaveNoPart();
+    void handOffIniIsWrittenInOneStep_data();
+    void handOffIniIsWrittenInOneStep();
+    void updaterThatCannotStartIsReported_data();
     void updaterThatCannotStartIsReported();
     void windowDestroyedMidDownload();
     void placementAgainstTheMainWindow();
@@ -262,7 +274,7 @@ void UpdateTest::init() {
             res.set_content_provider(size_t(kThrottledBytes), "application/octet-stream",
                                      [](size_t, size_t, httplib::DataSink& sink) {
                                          // A script, so that the finished pass is handed over.
-                                         const QByteArray body = "#!" + QByteArray(kThrottledBytes - 2, 't');
+                                         const QByteArray body = "#!/bin/sh\n#" + QByteArray(kThrottledBytes - 11, 't');
                                          constexpr int kPiece = 1024;
                                          for (int sent = 0; sent < kThrottledBytes; sent += kPiece) {
                                              const int size = std::min(kPiece, kThrottledBytes - sent);
@@ -532,9 +544,9 @@ void UpdateTest::throttledTransferMovesTheBar() {
     }
 }
 
-// A transfer that the server cuts shows the bytes that came; the next pass
-// starts with none of the figures of this one.
-void UpdateTest::cutTransferShowsWhatCameAndTheNextPassStartsClean() {
+// A transfer that the server cuts shows the bytes that came; they stay, on
+// the labels and the bar, until the next pass's own progress replaces them.
+void UpdateTest::cutTransferShowsWhatCameUntilTheNextPassReplacesIt() {
     offer_.Set(NewerIni(), Body::Short);
     StartMainWindow();
     TForm_Update* window = OpenWindow();
@@ -548,14 +560,44 @@ void UpdateTest::cutTransferShowsWhatCameAndTheNextPassStartsClean() {
     offer_.Set(NewerIni(), Body::Whole, true);
     window->Btn_Start->click();
     QTRY_COMPARE_WITH_TIMEOUT(Tip(), QStringLiteral("检测新版中..."), kWaitMs);
-    QCOMPARE(window->Lab_FileSize->text(), QString());
-    QCOMPARE(window->Lab_Downloaded->text(), QString());
-    QCOMPARE(window->Lab_persent->text(), QString());
-    QCOMPARE(window->ProgressBar1->value(), 0);
+    QCOMPARE(window->Lab_FileSize->text(), QStringLiteral("1000"));
+    QCOMPARE(window->Lab_Downloaded->text(), QStringLiteral("600"));
+    QCOMPARE(window->Lab_persent->text(), QStringLiteral("60%"));
+    QCOMPARE(window->ProgressBar1->value(), 60);
     server_->Open();
     WaitForDownloadThread();
     QCOMPARE(Tip(), kDone);
     QCOMPARE(window->Lab_Downloaded->text(), QStringLiteral("1000"));
+}
+
+void UpdateTest::focusComesBackToStartAfterThePass_data() {
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("the download ends") << false;
+    QTest::newRow("the download is stopped") << true;
+}
+
+// Started from the keyboard, a pass ends with the focus on Start again, not
+// on "隐藏", where the disabled buttons pushed it: Enter pressed once more
+// must not hide the window.
+void UpdateTest::focusComesBackToStartAfterThePass() {
+    QFETCH(bool, stopped);
+    offer_.Set(NewerIni(), stopped ? Body::HeldHalfway : Body::Short);
+    StartMainWindow();
+    TForm_Update* window = OpenWindow();
+    QApplication::setActiveWindow(window);
+    window->Btn_Start->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->Btn_Start, Qt::Key_Space);
+    QVERIFY(!window->Btn_Start->isEnabled());
+    if (stopped) {
+        QTRY_COMPARE_WITH_TIMEOUT(window->Lab_Downloaded->text(), QStringLiteral("500"), kWaitMs);
+        QCOMPARE(window->focusWidget(), window->Btn_Stop);
+        QTest::keyClick(window->Btn_Stop, Qt::Key_Space);
+        server_->Open();
+    }
+    WaitForDownloadThread();
+    QVERIFY(Idle());
+    QCOMPARE(window->focusWidget(), window->Btn_Start);
+    QVERIFY(window->isVisible());
 }
 
 void UpdateTest::stopDuringTheTransfer_data() {
@@ -773,7 +815,8 @@ void UpdateTest::onlyAProgramForThisMachineIsHandedOver() {
 }
 
 // What the download could never hand over is refused when Start is pressed:
-// the failure tip at once, no thread, no request, nothing written.
+// at once, with the tip that this copy cannot update itself (nothing was
+// downloaded, so no failure tip), no thread, no request, nothing written.
 void UpdateTest::startRefusesWhatCouldNotBeHandedOver_data() {
     QTest::addColumn<QString>("programName");  // below the test's folder
     QTest::addColumn<QString>("temp");         // "", "none" or "open": the temp folder
@@ -783,6 +826,8 @@ void UpdateTest::startRefusesWhatCouldNotBeHandedOver_data() {
     QTest::newRow("path GBK cannot spell") << QStringLiteral("app/\U0001F600/tq_toolbox") << "" << "" << true;
     QTest::newRow("LF in the path") << "app/notes.txt\n/tq_toolbox" << "" << "" << true;
     QTest::newRow("CR in the path") << "app/notes.txt\r/tq_toolbox" << "" << "" << true;
+    QTest::newRow("path ending in a blank") << "app/tq_toolbox " << "" << "" << true;
+    QTest::newRow("path ending in a tab") << "app/tq_toolbox\t" << "" << "" << true;
     QTest::newRow("path of 2,048 bytes") << "2048" << "" << "" << true;
     QTest::newRow("path of 2,047 bytes") << "2047" << "" << "" << false;
     QTest::newRow("no private temp folder") << app << "none" << "" << true;
@@ -813,7 +858,7 @@ void UpdateTest::startRefusesWhatCouldNotBeHandedOver() {
     TForm_Update* window = OpenWindow();
     window->Btn_Start->click();
     if (refused) {
-        QCOMPARE(Tip(), kFailed);
+        QCOMPARE(Tip(), kCannotUpdate);
         QVERIFY(Idle());
         QVERIFY(!window->DLThread);
         QTest::qWait(700);
@@ -871,62 +916,165 @@ void UpdateTest::unwritableUpdaterIsReportedAndNothingStarts() {
     QCOMPARE(boxes_->boxes.size(), 2);  // nothing is retried
 }
 
-// The temp folder on a small disk of its own: a write that fails there
-// leaves no part of its file, and the disk has its room back.
+void UpdateTest::linksInTheTempFolderAreReplaced_data() {
+    QTest::addColumn<QString>("name");  // the file of the update at whose path a link stands
+    QTest::addColumn<bool>("dangling");
+    for (const char* name : {"ux_ver.ini", "ux_tools_new.exe", "自动更新.exe"}) {
+        QTest::addRow("%s, a link to a file", name) << QString::fromUtf8(name) << false;
+        QTest::addRow("%s, a link to nothing", name) << QString::fromUtf8(name) << true;
+    }
+}
+
+// A link put in the temp folder at the path of a file that the update
+// writes is replaced by that file: its target keeps its bytes and mode (it is
+// not made runnable), or is not made, and the update is handed over.
+void UpdateTest::linksInTheTempFolderAreReplaced() {
+    QFETCH(QString, name);
+    QFETCH(bool, dangling);
+    StartMainWindow();
+    const QString target = temp_->filePath("target");
+    if (!dangling) {
+        WriteAll(target, "kept");
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    QVERIFY(QFile::link(target, TempPath(name)));
+    TForm_Update* window = OpenWindow();
+    window->Btn_Start->click();
+    WaitForDownloadThread();
+    QCOMPARE(Tip(), kDone);
+    QTRY_COMPARE_WITH_TIMEOUT(started_.size(), 1, kWaitMs);
+    QCOMPARE(boxes_->boxes.size(), 1);
+    QVERIFY(!QFileInfo(TempPath(name)).isSymLink());
+    QCOMPARE(ReadAll(TempPath("ux_tools_new.exe")), Program());
+    QCOMPARE(ReadAll(TempPath(QStringLiteral("自动更新.exe"))), resources::Find("EXE", "UPDATE").value());
+    if (dangling) {
+        QVERIFY(!QFileInfo::exists(target));
+        return;
+    }
+    QCOMPARE(ReadAll(target), QByteArray("kept"));
+    QCOMPARE(ModeOf(target), mode_t(0600));
+}
+
+// A write that fails in the temp folder leaves no part of its file and no
+// temporary file: on a small disk of its own (root only), and under a limit
+// on the size of the files this process writes (for any user).
 void UpdateTest::writesOnAFullDiskLeaveNoPart_data() {
     QTest::addColumn<qint64>("programBytes");
     QTest::addColumn<qint64>("leftBytes");  // free room left before Start; -1: the disk as it is
+    QTest::addColumn<qint64>("fileLimit");  // the largest file the process may write; -1: a small disk instead
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QStringList>("kept");  // the files of the pass that stay
     const QStringList handOff{"ux_tools_new.exe", "ux_ver.ini", "wbttoolsupdate.ini"};
     QTest::newRow("new-version file of 12 MiB on an 8 MiB disk")
-        << (qint64(12) << 20) << qint64(-1) << kFailed << QStringList{"ux_ver.ini"};
-    QTest::newRow("ux_ver.ini on a full disk") << qint64(1000) << qint64(0) << kFailed << QStringList{};
-    QTest::newRow("自动更新.exe on a nearly full disk") << qint64(1000) << qint64(64 * 1024) << kDone << handOff;
+        << (qint64(12) << 20) << qint64(-1) << qint64(-1) << kFailed << QStringList{"ux_ver.ini"};
+    QTest::newRow("ux_ver.ini on a full disk") << qint64(1000) << qint64(0) << qint64(-1) << kFailed << QStringList{};
+    QTest::newRow("自动更新.exe on a nearly full disk")
+        << qint64(1000) << qint64(64 * 1024) << qint64(-1) << kDone << handOff;
+    QTest::newRow("new-version file over the file size limit")
+        << qint64(64 * 1024) << qint64(-1) << qint64(16 * 1024) << kFailed << QStringList{"ux_ver.ini"};
+    QTest::newRow("ux_ver.ini over the file size limit")
+        << qint64(1000) << qint64(-1) << qint64(16) << kFailed << QStringList{};
+    QTest::newRow("自动更新.exe over the file size limit")
+        << qint64(1000) << qint64(-1) << qint64(64 * 1024) << kDone << handOff;
 }
 
 void UpdateTest::writesOnAFullDiskLeaveNoPart() {
     QFETCH(qint64, programBytes);
     QFETCH(qint64, leftBytes);
+    QFETCH(qint64, fileLimit);
     QFETCH(QString, tip);
     QFETCH(QStringList, kept);
+    const bool onDisk = fileLimit < 0;
     SmallTmpfs disk("size=8m,mode=0700");
-    if (!disk.mounted()) QSKIP(SmallTmpfs::kCannotMount);
+    if (onDisk && !disk.mounted()) QSKIP(SmallTmpfs::kCannotMount);
     offer_.SetProgram(SmallElf(programBytes));
-    StartMainWindow({}, disk.path() + '/');
+    StartMainWindow({}, onDisk ? disk.path() + '/' : QString());
     if (leftBytes >= 0) QVERIFY(disk.Fill(leftBytes));
     const QStringList entriesBefore = QDir(tempDir_).entryList(QDir::Files | QDir::Hidden);
     const qint64 freeBefore = disk.FreeBytes();
+    std::optional<FileSizeLimit> limit;
+    if (!onDisk) limit.emplace(fileLimit);
     TForm_Update* window = OpenWindow();
     window->Btn_Start->click();
     WaitForDownloadThread();
     QCOMPARE(Tip(), tip);
     QVERIFY(Idle());
     const QString updater = TempPath(QStringLiteral("自动更新.exe"));
+    const char* reason = onDisk ? "No space left on device" : "File too large";
     if (tip == kDone) {
         QTRY_COMPARE_WITH_TIMEOUT(boxes_->boxes.size(), 2, kWaitMs);
         QCOMPARE(boxes_->boxes[1].kind, BoxKind::Error);
         QVERIFY2(boxes_->boxes[1].text.contains(updater), qPrintable(boxes_->boxes[1].text));
-        QVERIFY2(boxes_->boxes[1].text.contains("No space left on device"), qPrintable(boxes_->boxes[1].text));
+        QVERIFY2(boxes_->boxes[1].text.contains(reason), qPrintable(boxes_->boxes[1].text));
         QVERIFY(!window->Timer1->isActive());
     }
     QTest::qWait(700);
+    limit.reset();
     QCOMPARE(ended_, 0);
     QVERIFY(started_.isEmpty());
     QStringList entries = QDir(tempDir_).entryList(QDir::Files | QDir::Hidden);
     for (const QString& name : kept) QVERIFY2(entries.removeOne(name), qPrintable(name));
     QCOMPARE(entries, entriesBefore);
     for (const QString& name : kept) QVERIFY(QFile::remove(TempPath(name)));
-    QCOMPARE(disk.FreeBytes(), freeBefore);
+    if (onDisk) QCOMPARE(disk.FreeBytes(), freeBefore);
 }
 
-// With the temp folder on a disk whose programs cannot run, the updater is
-// written but cannot start: that is told, and the program goes on.
+// With room for the hand-off's first key but not for both (a file-size
+// limit, as a disk with a few pages free), the hand-off INI holds both keys
+// or its old text, never a FileName without its TargetName.
+void UpdateTest::handOffIniIsWrittenInOneStep_data() {
+    QTest::addColumn<QByteArray>("before");  // nullptr: no INI
+    QTest::newRow("no INI before") << QByteArray();
+    QTest::newRow("an earlier hand-off") << QByteArray("[update]\r\nFileName=old.exe\r\nTargetName=/old/place\r\n");
+}
+
+void UpdateTest::handOffIniIsWrittenInOneStep() {
+    QFETCH(QByteArray, before);
+    offer_.SetProgram("#!/bin/sh\n");
+    StartMainWindow(temp_->filePath("app/" + QString(200, 'p')));
+    const QString ini = TempPath("wbttoolsupdate.ini");
+    if (!before.isNull()) WriteAll(ini, before);
+    const QStringList entriesBefore = QDir(tempDir_).entryList(QDir::Files | QDir::Hidden);
+    TForm_Update* window = OpenWindow();
+    {
+        const FileSizeLimit limit(128);
+        window->Btn_Start->click();
+        WaitForDownloadThread();
+    }
+    QCOMPARE(Tip(), kFailed);
+    QCOMPARE(QFile::exists(ini), !before.isNull());
+    QCOMPARE(ReadAll(ini), before);
+    QTest::qWait(700);
+    QVERIFY(started_.isEmpty());
+    // The pass's files and nothing temporary.
+    QStringList entries = QDir(tempDir_).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY(entries.removeOne("ux_ver.ini") && entries.removeOne("ux_tools_new.exe"));
+    QCOMPARE(entries, entriesBefore);
+}
+
+// The updater is written but cannot start: the temp folder on a disk whose
+// programs cannot run (root only), or the updater's run permission taken
+// away between its write and its start (any user). That is told, and the
+// program goes on.
+void UpdateTest::updaterThatCannotStartIsReported_data() {
+    QTest::addColumn<bool>("noexecDisk");
+    QTest::newRow("temp folder on a disk whose programs cannot run") << true;
+    QTest::newRow("updater without run permission") << false;
+}
+
 void UpdateTest::updaterThatCannotStartIsReported() {
+    QFETCH(bool, noexecDisk);
     SmallTmpfs disk("size=8m,mode=0700", MS_NOSUID | MS_NODEV | MS_NOEXEC);
-    if (!disk.mounted()) QSKIP(SmallTmpfs::kCannotMount);
-    StartMainWindow({}, disk.path() + '/');
+    if (noexecDisk && !disk.mounted()) QSKIP(SmallTmpfs::kCannotMount);
+    StartMainWindow({}, noexecDisk ? disk.path() + '/' : QString());
     StartUpdatersForReal();
+    if (!noexecDisk) {
+        main_->Online->Hooks().StartProgram = [this](const QString& updater, QString* reason) {
+            started_.append(updater);
+            QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner);
+            return StartDetachedProgram(updater, reason);
+        };
+    }
     TForm_Update* window = OpenWindow();
     window->Btn_Start->click();
     QTRY_COMPARE_WITH_TIMEOUT(boxes_->boxes.size(), 2, kWaitMs);

@@ -11,6 +11,10 @@
 #include "tqclass_thread.h"
 
 #include <QPainter>
+#include <QProgressBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QtMath>
 #include <memory>
 
 namespace {
@@ -106,6 +110,28 @@ private slots:
         QVERIFY2(Darkest(tip) <= 80, qPrintable(QString::number(Darkest(tip))));
     }
 
+    // Start refused at once: the tip that this copy cannot update itself is
+    // drawn whole inside the tip line, its last line too.
+    void refusalTipFitsTheTipLine() {
+        TForm_Update* window = OpenWindow();
+        // A temp folder open to others is no private one.
+        QVERIFY(QFile::setPermissions(tmp_->path(), QFile::Permissions(0x7777)));
+        window->Btn_Start->click();
+        QCOMPARE(window->RE_Tips->toPlainText(), QStringLiteral("本程序无法自动更新,请手动下载新版!"));
+        QTextEdit* tip = window->RE_Tips;
+        QVERIFY2(tip->document()->size().height() <= tip->viewport()->height(),
+                 qPrintable(QString::number(tip->document()->size().height())));
+        const QImage drawn = Part(Grab(window), tip);
+        const QTextBlock block = tip->document()->firstBlock();
+        const int lines = block.layout()->lineCount();
+        QCOMPARE(lines, 2);
+        for (int i = 0; i < lines; ++i) {
+            const QRectF line = block.layout()->lineAt(i).rect().translated(block.layout()->position());
+            const QImage band = drawn.copy(line.toAlignedRect().intersected(drawn.rect()));
+            QVERIFY2(band.height() == qCeil(line.height()) && Darkest(band) <= 80, qPrintable(QString::number(i)));
+        }
+    }
+
     void percentIsBlue() {
         TForm_Update* window = OpenWindow();
         const QImage percent = Part(Grab(window), window->Lab_persent);
@@ -144,6 +170,26 @@ private slots:
         for (int y = link->fontMetrics().ascent(); y < drawn.height(); ++y)
             if (BlueCount(drawn, y) >= textWidth - 1) underline = y;
         QVERIFY2(underline >= 0, "no whole underline inside the label");
+    }
+
+    // The bar's fill follows the percentage from 1 %: as many columns of it
+    // as that share of the bar's inside, give or take one.
+    void barFillFollowsThePercentFromOne() {
+        TForm_Update* window = OpenWindow();
+        QProgressBar* bar = window->ProgressBar1;
+        const int inside = bar->width() - 2;  // within its border
+        for (int percent = 1; percent <= 6; ++percent) {
+            bar->setValue(percent);
+            QTest::qWait(50);
+            const QPoint at = bar->mapToGlobal(QPoint(0, 0));
+            const QImage drawn = window->screen()->grabWindow(0, at.x(), at.y(), bar->width(), bar->height()).toImage()
+                                     .convertToFormat(QImage::Format_RGB32);
+            int filled = 0;
+            for (int x = 0; x < drawn.width(); ++x) filled += Blue(drawn.pixel(x, drawn.height() / 2));
+            const int expected = inside * percent / 100;
+            QVERIFY2(filled >= qMax(1, expected - 1) && filled <= expected + 1,
+                     qPrintable(QStringLiteral("%1%: %2 columns, not %3").arg(percent).arg(filled).arg(expected)));
+        }
     }
 
     // The digits of the values are drawn in Arial, the window's face, not in

@@ -1,5 +1,7 @@
 // Drives the built updater on folders of the test's own, among them hand-offs
-// it must refuse without touching anything. Every run costs the
+// it must refuse without touching anything and new programs that pass the
+// check but do not start, for which the old program must come back and
+// start. Every run costs the
 // updater's one-second wait and more, so initTestCase starts all cases at
 // once and each row of `runs` then checks the outcome of its own case. A
 // preloaded library logs the updater's renames and deletes, so each attempt
@@ -16,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -40,8 +43,10 @@ enum class Target { OldProgram, Absent, Folder, Link };
 // What stands at own folder + "ux_tools_new.exe": the new program (a
 // script), an error page, an ELF file for another machine, a link to the new
 // program elsewhere, a real program of this machine cut in half, a shared
-// library of this machine.
-enum class NewFile { Program, Missing, Folder, Page, ForeignElf, Link, CutProgram, Library };
+// library of this machine, the case's own script, a real program whose
+// every byte after its first page is zero (its headers pass the check, its
+// start crashes), a static position-independent program.
+enum class NewFile { Program, Missing, Folder, Page, ForeignElf, Link, CutProgram, Library, Script, ZeroTailed, StaticPie };
 
 struct Case {
     const char* name;
@@ -59,7 +64,14 @@ struct Case {
     bool restarted = false;        // not replaced, the old program is started again
     bool targetOnSmallDisk = false;  // the target's folder has no room for the staged copy
     int updaters = 1;              // started at once on the one hand-off
+    const char* script = nullptr;  // NewFile::Script: its text, "%M" standing for the marker's path
+    bool putBack = false;          // replaced, the new program did not start: the old is back and started
+    bool targetIsNewFile = false;  // the program was started from the new-version file itself
+    int watchedMs = 0;             // how long the updater waits on a new program that keeps running
 };
+
+// How long the updater watches a new program after its start.
+constexpr int kStartWatchMs = 3000;
 
 // Killed at each step, the updater leaves a whole, runnable program at the
 // target: the old one until the rename, the new one from then on. A hand-off
@@ -71,7 +83,7 @@ const Case kCases[] = {
     {.name = "killed before the replacing rename", .attempts = 1, .killAt = "rename before"},
     {.name = "killed right after the rename", .replaced = true, .attempts = 1, .killAt = "rename after"},
     {.name = "killed before the new-version file is removed", .replaced = true, .attempts = 1,
-     .killAt = "unlink before"},
+     .killAt = "unlink before ux_tools_new.exe"},
     {.name = "killed before the start", .replaced = true, .attempts = 1, .killAt = "posix_spawn before"},
     {.name = "no hand-off INI", .ini = nullptr},
     {.name = "FileName missing", .ini = "[update]\r\nTargetName=%T\r\n"},
@@ -103,6 +115,29 @@ const Case kCases[] = {
     {.name = "new-version file a program cut short", .newFile = NewFile::CutProgram},
     {.name = "new-version file a shared library", .newFile = NewFile::Library},
     {.name = "target is a folder", .target = Target::Folder},
+    {.name = "FileName names the updater", .ini = "[update]\r\nFileName=自动更新.exe\r\nTargetName=%T\r\n"},
+    {.name = "two updaters on one hand-off whose target stays held", .heldFor = 11, .attempts = 11,
+     .restarted = true, .updaters = 2},
+    {.name = "started from the new-version file", .replaced = true, .attempts = 1, .targetIsNewFile = true},
+    {.name = "a static-pie build", .newFile = NewFile::StaticPie, .replaced = true, .attempts = 1,
+     .replacedMode = 0750},
+    {.name = "new program that crashes at its start", .newFile = NewFile::ZeroTailed, .attempts = 2,
+     .putBack = true},
+    {.name = "new program whose interpreter cannot be run", .newFile = NewFile::Script, .attempts = 2,
+     .script = "#!/etc/passwd\n", .putBack = true},
+    {.name = "new program that ends with 127", .newFile = NewFile::Script, .attempts = 2,
+     .script = "#!/bin/sh\nexit 127\n", .putBack = true},
+    {.name = "new program that ends with 126", .newFile = NewFile::Script, .attempts = 2,
+     .script = "#!/bin/sh\nexit 126\n", .putBack = true},
+    {.name = "new program ended by a signal", .newFile = NewFile::Script, .attempts = 2,
+     .script = "#!/bin/sh\nkill -TERM $$\n", .putBack = true},
+    {.name = "new program that ends with status 1", .newFile = NewFile::Script, .replaced = true, .attempts = 1,
+     .script = "#!/bin/sh\necho new $# >> '%M'\nexit 1\n"},
+    {.name = "new program that keeps running", .newFile = NewFile::Script, .replaced = true, .attempts = 1,
+     .script = "#!/bin/sh\necho new $# >> '%M'\nexec sleep 4\n", .watchedMs = kStartWatchMs},
+    {.name = "new-version script with CR LF", .newFile = NewFile::Script, .script = "#!/bin/sh\r\necho new\r\n"},
+    {.name = "new-version script naming no interpreter", .newFile = NewFile::Script, .script = "#!/nonexistent\n"},
+    {.name = "new-version file of \"#!\" alone", .newFile = NewFile::Script, .script = "#!"},
 };
 
 QByteArray ReadAll(const QString& path) {
@@ -191,31 +226,40 @@ void Run::Prepare(const QString& updater) {
     QVERIFY(QDir().mkpath(appFolder));
     elsewhere = root.path() + "/elsewhere/";
     QVERIFY(QDir().mkpath(elsewhere));
-    target = appFolder + QString::fromUtf8(scenario.targetName);
+    target = scenario.targetIsNewFile ? own + kNewFileName : appFolder + QString::fromUtf8(scenario.targetName);
     marker = root.path() + "/started";
     callLog = root.path() + "/calls";
     newProgram = Program("new", marker);
+    if (scenario.newFile == NewFile::Script) newProgram = QByteArray(scenario.script).replace("%M", QFile::encodeName(marker));
+    if (scenario.newFile == NewFile::StaticPie) newProgram = ReadAll(QStringLiteral(TQ_STATIC_PIE_PROGRAM));
+    if (scenario.newFile == NewFile::ZeroTailed) {
+        newProgram = ReadAll(QStringLiteral(TQ_DYNAMIC_PROGRAM));
+        QVERIFY(newProgram.size() > 4096);
+        newProgram.replace(4096, newProgram.size() - 4096, QByteArray(newProgram.size() - 4096, '\0'));
+    }
     // Larger than the room its disk has.
     if (scenario.targetOnSmallDisk) newProgram += "#" + QByteArray(256 * 1024, '-') + "\n";
     oldProgram = Program("old", marker);
 
     QVERIFY(QFile::copy(updater, own + kUpdaterName));
     if (scenario.ini) {
-        ini = QByteArray(scenario.ini).replace("%T", gbk::FromUtf8(target.toStdString()).c_str());
+        ini = gbk::FromUtf8(QByteArray(scenario.ini).replace("%T", target.toUtf8()).toStdString()).c_str();
         WriteFile(own + kIniName, ini, 0600);
     }
-    if (scenario.newFile == NewFile::Program) newFileBytes = newProgram;
+    if (scenario.newFile == NewFile::Program || scenario.newFile == NewFile::Script ||
+        scenario.newFile == NewFile::ZeroTailed || scenario.newFile == NewFile::StaticPie)
+        newFileBytes = newProgram;
     if (scenario.newFile == NewFile::Page) newFileBytes = "<html><body>502 Bad Gateway</body></html>\n";
     if (scenario.newFile == NewFile::ForeignElf) newFileBytes = ForeignElf(updater);
     if (scenario.newFile == NewFile::CutProgram) newFileBytes = ReadAll(updater).left(ReadAll(updater).size() / 2);
     if (scenario.newFile == NewFile::Library) newFileBytes = ReadAll(LoadedLibraryPath("libz.so.1"));
-    if (!newFileBytes.isEmpty()) WriteFile(own + kNewFileName, newFileBytes, 0600);
+    if (!newFileBytes.isEmpty()) WriteFile(own + kNewFileName, newFileBytes, scenario.targetIsNewFile ? 0700 : 0600);
     if (scenario.newFile == NewFile::Folder) QVERIFY(QDir().mkpath(own + kNewFileName + "/inner"));
     if (scenario.newFile == NewFile::Link) {
         WriteFile(elsewhere + kNewFileName, newProgram, 0600);
         QVERIFY(QFile::link(elsewhere + kNewFileName, own + kNewFileName));
     }
-    if (scenario.target == Target::OldProgram) WriteFile(target, oldProgram, scenario.oldMode);
+    if (scenario.target == Target::OldProgram && !scenario.targetIsNewFile) WriteFile(target, oldProgram, scenario.oldMode);
     if (scenario.target == Target::Folder) QVERIFY(QDir().mkpath(target));
     if (scenario.target == Target::Link) {
         WriteFile(elsewhere + "tq_toolbox", oldProgram, scenario.oldMode);
@@ -228,6 +272,7 @@ void Run::Start() {
     env.insert("LD_PRELOAD", TQ_UPDATER_SHIM);
     env.insert("ASAN_OPTIONS", "verify_asan_link_order=0");  // sanitizer builds
     env.insert("TQ_SHIM_LOG", callLog);
+    env.insert("TQ_STARTED_MARKER", marker);
     if (scenario.killAt) env.insert("TQ_SHIM_KILL", scenario.killAt);
     if (scenario.heldFor) {
         env.insert("TQ_SHIM_HELD_PATH", target);
@@ -273,6 +318,9 @@ private:
 
 void TestUpdater::initTestCase() {
     updater_ = qEnvironmentVariable("TQ_BUILD_DIR") + "/updater/update";
+    // A new program that crashes leaves no core file in the working folder.
+    const rlimit noCore{0, 0};
+    QCOMPARE(setrlimit(RLIMIT_CORE, &noCore), 0);
     QVERIFY2(QFile::exists(updater_), qPrintable(updater_));
     for (const Case& scenario : kCases) {
         runs_.push_back(std::make_unique<Run>(scenario));
@@ -314,7 +362,10 @@ void TestUpdater::runs() {
         QVERIFY2(attempts[i] - attempts[i - 1] >= 149, qPrintable(QString("attempt %1").arg(i + 1)));
     // The wait, 150 ms per attempt and 100 ms before the start; the upper
     // bound leaves room for a loaded machine.
-    const qint64 expectedMs = 1000 + 150 * scenario.attempts + (scenario.replaced || scenario.restarted ? 100 : 0);
+    // A program put back is renamed once more, without a wait.
+    const bool started = scenario.replaced || scenario.restarted || scenario.putBack;
+    const qint64 expectedMs =
+        1000 + 150 * (scenario.attempts - scenario.putBack) + (started ? 100 : 0) + scenario.watchedMs;
     if (!scenario.killAt)
         QVERIFY2(run.elapsedMs >= expectedMs && run.elapsedMs < expectedMs + Slack(1500),
                  qPrintable(QString("ran %1 ms, expected about %2").arg(run.elapsedMs).arg(expectedMs)));
@@ -323,10 +374,18 @@ void TestUpdater::runs() {
     QCOMPARE(ReadAll(run.own + kUpdaterName), ReadAll(updater_));
     QCOMPARE(QFile::exists(run.own + kIniName), scenario.ini != nullptr);
     // Nothing but the target in its folder: no copy left behind, no other name
-    // used. Only a kill between staging and the rename leaves the staged copy.
+    // used. Only a kill leaves the staged copy or the old program kept.
     QStringList entries = EntriesOf(run.appFolder);
-    if (scenario.killAt && !scenario.replaced) entries.removeIf([](const QString& e) { return e.startsWith(".update-"); });
-    QCOMPARE(entries, QStringList{QString::fromUtf8(scenario.targetName)});
+    if (scenario.killAt) entries.removeIf([](const QString& e) { return e.startsWith(".update-"); });
+    if (scenario.targetIsNewFile) {
+        QCOMPARE(entries, QStringList());
+        QStringList own = EntriesOf(run.own), expected{kIniName, kNewFileName, QString::fromUtf8(kUpdaterName)};
+        own.sort();
+        expected.sort();
+        QCOMPARE(own, expected);
+    } else {
+        QCOMPARE(entries, QStringList{QString::fromUtf8(scenario.targetName)});
+    }
 
     if (scenario.killAt) {
         // Nothing was started, and the target runs as the program it holds.
@@ -334,15 +393,31 @@ void TestUpdater::runs() {
         QCOMPARE(ReadAll(run.target), scenario.replaced ? run.newProgram : run.oldProgram);
         QCOMPARE(QProcess::execute(run.target, {}), 0);
         QCOMPARE(ReadAll(run.marker), scenario.replaced ? QByteArray("new 0\n") : QByteArray("old 0\n"));
+        // Killed after the rename, the old program is still kept beside the new one.
+        if (scenario.replaced) {
+            QStringList kept = EntriesOf(run.appFolder);
+            kept.removeIf([](const QString& e) { return !e.startsWith(".update-"); });
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(ReadAll(run.appFolder + kept[0]), run.oldProgram);
+        }
         // The new-version file is removed only after the rename.
         const bool removed = qstrcmp(scenario.killAt, "posix_spawn before") == 0;
         QCOMPARE(QFile::exists(run.own + kNewFileName), !removed);
     } else if (scenario.replaced) {
         QCOMPARE(ReadAll(run.target), run.newProgram);
         if (scenario.replacedMode) QCOMPARE(ModeOf(run.target) & 07777, scenario.replacedMode);
+        // The new-version file goes, unless it is the program itself.
+        QCOMPARE(QFile::exists(run.own + kNewFileName), scenario.targetIsNewFile);
+        QVERIFY(QTest::qWaitFor([&] { return ReadAll(run.marker).endsWith('\n'); }, 3000));
+        QCOMPARE(ReadAll(run.marker), scenario.newFile == NewFile::StaticPie ? QByteArray("static 0\n") : QByteArray("new 0\n"));
+    } else if (scenario.putBack) {
+        // Moved in, it did not start: the old program is back, whole, with
+        // its mode, and started instead.
+        QCOMPARE(ReadAll(run.target), run.oldProgram);
+        QCOMPARE(ModeOf(run.target) & 07777, scenario.oldMode);
         QVERIFY(!QFile::exists(run.own + kNewFileName));
         QVERIFY(QTest::qWaitFor([&] { return ReadAll(run.marker).endsWith('\n'); }, 3000));
-        QCOMPARE(ReadAll(run.marker), QByteArray("new 0\n"));
+        QCOMPARE(ReadAll(run.marker), QByteArray("old 0\n"));
     } else {
         if (scenario.target == Target::Folder) QVERIFY(QFileInfo(run.target).isDir());
         else QCOMPARE(ReadAll(run.target), run.oldProgram);

@@ -27,13 +27,17 @@ static void Log(const char* call, const char* path) {
     fclose(out);
 }
 
-// TQ_SHIM_KILL is "<call> before" or "<call> after": the updater dies by
-// SIGKILL at the first such call.
-static void KillAt(const char* call, const char* when) {
+// TQ_SHIM_KILL is "<call> before" or "<call> after", optionally followed by
+// " <file name>": the updater dies by SIGKILL at the first such call (on a
+// path of that file name).
+static void KillAt(const char* call, const char* when, const char* path) {
     const char* kill = getenv("TQ_SHIM_KILL");
     char wanted[64];
-    snprintf(wanted, sizeof wanted, "%s %s", call, when);
-    if (kill && strcmp(kill, wanted) == 0) raise(SIGKILL);
+    const int length = snprintf(wanted, sizeof wanted, "%s %s", call, when);
+    if (!kill || strncmp(kill, wanted, (size_t)length) != 0) return;
+    const char* name = kill + length;
+    const char* slash = path ? strrchr(path, '/') : NULL;
+    if (*name == '\0' || (*name == ' ' && slash && strcmp(slash + 1, name + 1) == 0)) raise(SIGKILL);
 }
 
 // TQ_SHIM_HELD_PATH is held for the first TQ_SHIM_HELD_FOR attempts.
@@ -52,24 +56,24 @@ int rename(const char* from, const char* to) {
         errno = EBUSY;
         return -1;
     }
-    KillAt("rename", "before");
+    KillAt("rename", "before", to);
     const int rc = REAL("rename", int (*)(const char*, const char*))(from, to);
-    KillAt("rename", "after");
+    KillAt("rename", "after", to);
     return rc;
 }
 
 int unlink(const char* path) {
     Log("unlink", path);
-    KillAt("unlink", "before");
+    KillAt("unlink", "before", path);
     const int rc = REAL("unlink", int (*)(const char*))(path);
-    KillAt("unlink", "after");
+    KillAt("unlink", "after", path);
     return rc;
 }
 
 int mkostemp(char* pattern, int flags) {
-    KillAt("mkostemp", "before");
+    KillAt("mkostemp", "before", NULL);
     const int fd = REAL("mkostemp", int (*)(char*, int))(pattern, flags);
-    KillAt("mkostemp", "after");
+    KillAt("mkostemp", "after", NULL);
     return fd;
 }
 
@@ -77,7 +81,7 @@ ssize_t copy_file_range(int in, off64_t* inOffset, int out, off64_t* outOffset, 
                         unsigned int flags) {
     typedef ssize_t (*Copy)(int, off64_t*, int, off64_t*, size_t, unsigned int);
     const ssize_t n = REAL("copy_file_range", Copy)(in, inOffset, out, outOffset, length, flags);
-    KillAt("copy_file_range", "after");
+    KillAt("copy_file_range", "after", NULL);
     return n;
 }
 
@@ -85,6 +89,6 @@ int posix_spawn(pid_t* pid, const char* path, const posix_spawn_file_actions_t* 
                 const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]) {
     typedef int (*Spawn)(pid_t*, const char*, const posix_spawn_file_actions_t*,
                          const posix_spawnattr_t*, char* const[], char* const[]);
-    KillAt("posix_spawn", "before");
+    KillAt("posix_spawn", "before", path);
     return REAL("posix_spawn", Spawn)(pid, path, actions, attributes, argv, envp);
 }

@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -129,15 +130,48 @@ std::optional<std::string> StageBeside(const Fd& in, const std::string& target) 
     return staged;
 }
 
-void StartDetached(const std::string& program) {
+std::optional<std::string> KeepBeside(const std::string& target) {
+    const size_t slash = target.rfind('/');
+    if (slash == std::string::npos) return std::nullopt;
+    // A fresh name from mkostemp, freed for the link; another try should a
+    // file take it in between.
+    for (int tries = 0; tries < 10; ++tries) {
+        std::string kept = target.substr(0, slash + 1) + ".update-XXXXXX";
+        const int placeholder = mkostemp(kept.data(), O_CLOEXEC);
+        if (placeholder < 0) break;
+        close(placeholder);
+        unlink(kept.c_str());
+        if (link(target.c_str(), kept.c_str()) == 0) return kept;
+        if (errno != EEXIST) break;
+    }
+    return StageBeside(OpenRegular(target), target);
+}
+
+pid_t Start(const std::string& program) {
     posix_spawnattr_t attributes;
-    if (posix_spawnattr_init(&attributes) != 0) return;
+    if (posix_spawnattr_init(&attributes) != 0) return -1;
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    pid_t pid = 0;
-    // The updater ends right after this, so the child is handed to init.
-    posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv, environ);
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
+    return error == 0 ? pid : -1;
+}
+
+bool FailsWithin(pid_t child, int milliseconds) {
+    constexpr int kStepMs = 20;
+    for (int waited = 0; waited < milliseconds; waited += kStepMs) {
+        int status = 0;
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended < 0 && errno == EINTR) continue;
+        if (ended < 0) return false;  // not ours to watch
+        if (ended == child) {
+            const bool notRun = WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127);
+            return WIFSIGNALED(status) || notRun;
+        }
+        SleepMs(kStepMs);
+    }
+    return false;
 }
 
 }  // namespace os

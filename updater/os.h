@@ -3,6 +3,7 @@
 // console; each gives a plain result or nothing.
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 namespace os {
 
@@ -53,8 +54,19 @@ bool IsAbsentOrRunnable(const std::string& path);
 // the copy cannot be made.
 std::optional<std::string> StageBeside(const Fd& source, const std::string& target);
 
-// Starts the program in a session of its own, with no arguments and no shell;
-// the updater does not wait for it.
-void StartDetached(const std::string& program);
+// Keeps the file at `target` under a fresh hidden name beside it: a second
+// link to it, or where the filesystem has none, a copy as StageBeside makes
+// it. Gives the kept file's path, or nothing (and leaves nothing behind).
+std::optional<std::string> KeepBeside(const std::string& target);
+
+// Starts the program in a session of its own, with no arguments and no
+// shell. Gives its process id, or -1 when it could not be started. The
+// updater need not wait for it: once the updater ends, it belongs to init.
+pid_t Start(const std::string& program);
+
+// Watches the started program for up to `milliseconds`: true when it ends
+// in that time by a signal, or with 126 or 127, the status of a program that
+// the system or its loader could not run.
+bool FailsWithin(pid_t child, int milliseconds);
 
 }  // namespace os

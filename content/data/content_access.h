@@ -7,15 +7,18 @@
 #include <QList>
 #include <QString>
 
+#include <sys/types.h>
+
 #include "profile_file.h"
 
-// Writes the resource's bytes, unchanged, to path, replacing any file there.
+// Writes the resource's bytes, unchanged, to a new file of the given mode at
+// path, replacing whatever is there (a link is replaced, never followed).
 // False when the resource does not exist (nothing is written then) or the file
 // cannot be created or fully written; writeError, when given, then receives the
 // system's reason for the failed write (and stays empty for a missing resource).
 // Never throws.
 bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QString& path,
-                      QString* writeError = nullptr);
+                      QString* writeError = nullptr, mode_t mode = 0600);
 
 // While it lives, this thread holds the lock that every instance of the
 // program run by this user takes around the write, the reads and the removal
@@ -26,7 +29,8 @@ bool ExtractResToFile(const QByteArray& name, const QByteArray& kind, const QStr
 // again (a handler that runs another copy inside its own); another thread of
 // the process waits as another instance does. Where the lock file cannot be
 // opened, or the lock is not had within a few seconds (an instance stopped
-// while it held it), the copy goes on without it rather than hang. Hold it
+// while it held it), the copy goes on without it rather than hang; and while
+// the holder given up on keeps the lock, later copies go on at once. Hold it
 // only for the copy's own work, never while a box waits for the user.
 class TempCopyLock {
 public:

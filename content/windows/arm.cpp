@@ -39,6 +39,7 @@ TForm_Arm::TForm_Arm(ContentHost& host, QWidget* parent) : QWidget(parent), host
     setupUi(this);
     MakeFixedTopLevel(this, 427, 535);
     ApplyFormConventions(this);
+    CloseOnEscape(this);
     connect(Combo_Arm_type, &QComboBox::activated, this, &TForm_Arm::Combo_Arm_typeSelect);
     connect(Combo_Arm_Level, &QComboBox::activated, this, &TForm_Arm::Combo_Arm_LevelSelect);
     // Rows set by code are blocked, so this is the user's choice alone.
@@ -126,8 +127,12 @@ void TForm_Arm::ShowPicture(const QByteArray& resName) {
     FitClientHeight(picture.height());
 }
 
-// Width and position stay; only the height follows the picture.
-void TForm_Arm::FitClientHeight(int pictureHeight) { setFixedSize(width(), ClientHeightFor(pictureHeight)); }
+// Width and position stay; only the height follows the picture, unless the
+// window would then reach below the screen: then it moves up as far as that.
+void TForm_Arm::FitClientHeight(int pictureHeight) {
+    setFixedSize(width(), ClientHeightFor(pictureHeight));
+    if (isVisible()) KeepOnScreen(this);
+}
 
 void TForm_Arm::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {

@@ -23,6 +23,7 @@ TForm_Card::TForm_Card(ContentHost& host, QWidget* parent) : QWidget(parent), ho
     setupUi(this);
     MakeFixedTopLevel(this, 468, 423);
     ApplyFormConventions(this);
+    CloseOnEscape(this);
     connect(Combo_Card_type, &QComboBox::activated, this, &TForm_Card::Combo_Card_typeSelect);
     connect(ListBox_Card, &QListWidget::currentRowChanged, this, &TForm_Card::ListBox_CardClick);
     FormCreate();

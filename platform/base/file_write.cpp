@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -30,12 +31,17 @@ int WriteAllAndClose(int fd, const QByteArray& bytes) {
     return error;
 }
 
-// Opens path with flags and writes all bytes. A file half written is removed
-// again: a part would pass for a copy, and on a full disk it keeps the room.
-bool WriteWhole(const QByteArray& path, int flags, mode_t mode, const QByteArray& bytes, QString* writeError) {
-    const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, mode);
+// Creates path as a new file, never through a link, and writes all bytes. A
+// file half written is removed again: a part would pass for a copy, and on a
+// full disk it keeps the room. The mode is set on the open file, whatever the
+// umask takes from it.
+bool WriteWhole(const QByteArray& path, mode_t mode, const QByteArray& bytes, QString* writeError) {
+    const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) return SystemFailure(errno, writeError);
-    if (const int error = WriteAllAndClose(fd, bytes)) {
+    int error = fchmod(fd, mode) != 0 ? errno : 0;
+    if (error != 0) close(fd);
+    else error = WriteAllAndClose(fd, bytes);
+    if (error != 0) {
         unlink(path.constData());
         return SystemFailure(error, writeError);
     }
@@ -44,21 +50,19 @@ bool WriteWhole(const QByteArray& path, int flags, mode_t mode, const QByteArray
 
 }  // namespace
 
-bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* writeError) {
-    return WriteWhole(QFile::encodeName(path), O_TRUNC, 0666, bytes, writeError);
-}
-
-bool WriteNewFileBytes(const QString& path, const QByteArray& bytes, QString* writeError) {
+bool WriteNewFileBytes(const QString& path, const QByteArray& bytes, QString* writeError, mode_t mode) {
     const QByteArray local = QFile::encodeName(path);
     if (unlink(local.constData()) != 0 && errno != ENOENT) return SystemFailure(errno, writeError);
-    return WriteWhole(local, O_EXCL | O_NOFOLLOW, 0600, bytes, writeError);
+    return WriteWhole(local, mode, bytes, writeError);
 }
 
-bool ReplaceFileBytes(const QString& path, const QByteArray& bytes, QString* writeError) {
+bool ReplaceFileBytes(const QString& path, const QByteArray& bytes, QString* writeError, mode_t mode) {
     QByteArray temp = QFile::encodeName(path) + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return SystemFailure(errno, writeError);
-    int error = WriteAllAndClose(fd, bytes);
+    int error = fchmod(fd, mode) != 0 ? errno : 0;
+    if (error != 0) close(fd);
+    else error = WriteAllAndClose(fd, bytes);
     if (error == 0 && rename(temp.constData(), QFile::encodeName(path).constData()) != 0) error = errno;
     if (error != 0) {
         unlink(temp.constData());

@@ -150,6 +150,10 @@ bool HttpClient::Get(const QString& url, QByteArray& body) {
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    // A transfer ended inside its name lookup would otherwise wait, on clean-up,
+    // for the resolver's thread, as long as the system's lookup takes to give
+    // up; the thread is left to end by itself.
+    curl_easy_setopt(c, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &HttpClientCallbacks::Header);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &HttpClientCallbacks::Write);

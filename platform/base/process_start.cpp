@@ -1,7 +1,6 @@
 #include "process_start.h"
 
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 
 bool StartDetachedProgram(const QString& path, QString* error) {
@@ -12,12 +11,5 @@ bool StartDetachedProgram(const QString& path, QString* error) {
     process.setProgram(path);
     if (process.startDetached()) return true;
     if (error) *error = process.errorString();
-    return false;
-}
-
-bool MakeRunnableByOwner(const QString& path, QString* error) {
-    QFile file(path);
-    if (file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) return true;
-    if (error) *error = file.errorString();
     return false;
 }

@@ -7,8 +7,3 @@
 // False when it was not started, with the system's reason in error when given
 // (for a path that is not absolute, none).
 bool StartDetachedProgram(const QString& path, QString* error = nullptr);
-
-// Gives the file run permission for its owner only (read, write and run for
-// the owner, nothing for others). False when the mode cannot be set, with the
-// system's reason in error when given.
-bool MakeRunnableByOwner(const QString& path, QString* error = nullptr);

@@ -239,9 +239,14 @@ bool WriteNew(const std::string& path, std::string_view text) {
 
 bool ProfileFile::WriteString(const std::string& section, const std::string& key,
                               const std::string& value) const {
-    std::string content;
-    if (access(path_.c_str(), F_OK) == 0 && !ReadWhole(path_, content)) return false;
-    const std::string updated = WithValue(content, Trim(section), Trim(key), value);
+    return WriteStrings(section, {{key, value}});
+}
+
+bool ProfileFile::WriteStrings(const std::string& section,
+                               const std::vector<std::pair<std::string, std::string>>& values) const {
+    std::string updated;
+    if (access(path_.c_str(), F_OK) == 0 && !ReadWhole(path_, updated)) return false;
+    for (const auto& [key, value] : values) updated = WithValue(updated, Trim(section), Trim(key), value);
     // Written beside the file and renamed over it, so a reader or a failed
     // write never meets a part of the file; each process has a name of its own.
     const std::string temp = TempPathFor(path_);

@@ -13,6 +13,7 @@
 // The new text goes to TempPathFor(path) and is renamed over the file, so the
 // file always holds its old text or the whole new one.
 #include <string>
+#include <utility>
 #include <vector>
 
 class ProfileFile {
@@ -35,6 +36,11 @@ public:
     // then left as it was.
     bool WriteString(const std::string& section, const std::string& key,
                      const std::string& value) const;
+
+    // Sets several keys of one section, in order, in one write: the file
+    // then holds either all of the new values or its old text.
+    bool WriteStrings(const std::string& section,
+                      const std::vector<std::pair<std::string, std::string>>& values) const;
 
     // The file beside `path` that this process writes before renaming it over
     // `path`.

@@ -19,11 +19,13 @@ void RegisterFontSubstitutes() {
 
 // Focus is drawn whether it came by mouse or keyboard: a dark border, and a
 // dotted ring on buttons, a highlighted drop-down list, a pale selection in a
-// list box that lost it, a coloured top edge on the tab strip's current tab.
+// list box that lost it, the tab strip's current tab outlined, with a thick
+// top edge, and its caption in that colour.
 // Drop-down lists open below their box, as a plain list. Scroll bars keep
 // room for their arrow buttons at both ends, so the thumb slides between them.
 // The page frame's padding sets the pages inside the frame where the windows
-// are laid out for them.
+// are laid out for them. A progress bar's chunks are a pixel wide, so that it
+// is drawn anew at every pixel its fill grows by (it waits for a chunk's width).
 const char* SkinStyleSheet() {
     return R"(
 QMenuBar { background: #e9edf3; border-bottom: 1px solid #b8c2d0; }
@@ -43,7 +45,7 @@ QComboBox { background: white; border: 1px solid #8e9bb0; border-radius: 2px; pa
             selection-background-color: #3a6fc0; selection-color: white; combobox-popup: 0; }
 QComboBox:!editable:focus { background: #3a6fc0; color: white; border-color: #1c4f9c; }
 QComboBox QAbstractItemView { background: white; border: 1px solid #8e9bb0; outline: 0; }
-QListWidget:focus { border: 1px solid #1c4f9c; }
+QListWidget:focus, QTextEdit:focus, QPlainTextEdit:focus { border: 1px solid #1c4f9c; }
 QListWidget::item:selected { background: #c9d7ea; color: black; }
 QListWidget::item:selected:focus { background: #3a6fc0; color: white; }
 QGroupBox { border: 1px solid #a8b4c6; border-radius: 3px; margin-top: 7px; }
@@ -52,10 +54,11 @@ QTabWidget::pane { border: 1px solid #8e9bb0; top: -1px; background: #f0f0f0; pa
 QTabBar::tab { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f7f9fc, stop:1 #dbe2ec);
                border: 1px solid #8e9bb0; border-bottom: none; padding: 3px 8px; margin-right: 1px; }
 QTabBar::tab:selected { background: #f0f0f0; }
-QTabBar::tab:selected:focus { border-top: 3px solid #3a6fc0; padding-top: 1px; }
+QTabBar::tab:selected:focus { border: 1px solid #1c4f9c; border-top: 3px solid #1c4f9c; border-bottom: none;
+                              padding-top: 1px; color: #1c4f9c; }
 QTabBar::tab:!selected { margin-top: 2px; }
 QProgressBar { border: 1px solid #8e9bb0; border-radius: 2px; background: white; text-align: center; }
-QProgressBar::chunk { background: #4f86d6; }
+QProgressBar::chunk { background: #4f86d6; width: 1px; }
 QScrollBar:vertical { background: #eef1f5; width: 16px; margin: 16px 0px; }
 QScrollBar:horizontal { background: #eef1f5; height: 16px; margin: 0px 16px; }
 QScrollBar::sub-line:vertical { subcontrol-origin: margin; subcontrol-position: top; height: 16px; }

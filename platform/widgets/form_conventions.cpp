@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QVariant>
 #include <QWindow>
@@ -121,19 +122,55 @@ void MakeFixedTopLevel(QWidget* window, int clientWidth, int clientHeight) {
     MakeFixed(window, Qt::Window, clientWidth, clientHeight);
 }
 
+namespace {
+
+// The smallest move up or left that brings frame within area; none when it lies there.
+QPoint MovedWithin(const QRect& frame, const QRect& area) {
+    QPoint topLeft = frame.topLeft();
+    if (frame.right() > area.right()) topLeft.rx() -= frame.right() - area.right();
+    if (frame.bottom() > area.bottom()) topLeft.ry() -= frame.bottom() - area.bottom();
+    // A window larger than the area keeps its title bar on it.
+    topLeft.setX(qMax(topLeft.x(), area.left()));
+    topLeft.setY(qMax(topLeft.y(), area.top()));
+    return topLeft;
+}
+
+}  // namespace
+
+void MoveFrameTo(QWidget* window, const QPoint& topLeft) {
+    window->move(topLeft);
+    // Its native window may exist already, still without a frame: the place
+    // is its frame's, or a window manager takes it for the client area's and
+    // puts the title bar lower (or, at the top, above the screen).
+    if (QWindow* handle = window->windowHandle()) handle->setFramePosition(topLeft);
+}
+
 void PlaceOverCentreOf(QWidget* window, const QWidget* over) {
     const QRect target = over->frameGeometry();
     // The window has no frame before its first showing: take the other one's.
     const QSize frame = window->size() + target.size() - over->geometry().size();
-    QPoint topLeft = target.center() - QPoint(frame.width() / 2, frame.height() / 2);
-    const QRect screen = over->screen()->availableGeometry();
-    topLeft.setX(qMax(topLeft.x(), screen.left()));
-    topLeft.setY(qMax(topLeft.y(), screen.top()));
-    window->move(topLeft);
-    // Its native window may exist already, still without a frame: the place
-    // is its frame's, or a window manager takes it for the client area's and
-    // puts the title bar above the screen.
-    if (QWindow* handle = window->windowHandle()) handle->setFramePosition(topLeft);
+    const QPoint centred = target.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    MoveFrameTo(window, MovedWithin(QRect(centred, frame), over->screen()->availableGeometry()));
+}
+
+void KeepOnScreen(QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QPoint within = MovedWithin(frame, window->screen()->availableGeometry());
+    if (within != frame.topLeft()) MoveFrameTo(window, within);
+}
+
+void ShowNormalRaised(QWidget* window) {
+    // A window hidden while minimised would be mapped minimised again.
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void CloseOnEscape(QWidget* window) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 }
 
 void AlignToRightEdge(QWidget* child) { new RightEdgeKeeper(child); }

@@ -10,6 +10,7 @@
 //                      as high as their font needs where that is more; lists
 //                      without it get rows as high as their font needs
 // It also makes Enter on a focused push button press it, as Space does.
+class QPoint;
 class QWidget;
 
 void ApplyFormConventions(QWidget* root);
@@ -26,9 +27,23 @@ void MakeFixedDialog(QWidget* window, int clientWidth, int clientHeight);
 // window manager that minimises it anyway gives it back from there.
 void MakeFixedTopLevel(QWidget* window, int clientWidth, int clientHeight);
 
-// Moves a window not yet shown over the centre of another one, its title bar
-// kept on that window's screen.
+// Moves a window not yet shown over the centre of another one, moved up or
+// left as little as needed to keep its frame on that window's screen.
 void PlaceOverCentreOf(QWidget* window, const QWidget* over);
+
+// Moves a shown window up or left as little as needed for its frame to lie
+// within its screen's available area; a window already there stays.
+void KeepOnScreen(QWidget* window);
+
+// Puts a window's frame, not its client area, at topLeft, also before the
+// window manager has framed it.
+void MoveFrameTo(QWidget* window, const QPoint& topLeft);
+
+// Shows a window normal (not minimised), raised and active.
+void ShowNormalRaised(QWidget* window);
+
+// Escape closes the window, as the close box does.
+void CloseOnEscape(QWidget* window);
 
 // Sizes a label to its caption again, after code changed the caption.
 void AutoSizeLabel(QWidget* label);

@@ -1,6 +1,7 @@
 #pragma once
 // A label that reports clicks and the mouse entering and leaving it, for the
-// program's link labels.
+// program's link labels. One given a focus policy is followed by Enter or
+// Space as by a click, and draws a dotted focus mark around its text.
 #include <QLabel>
 
 class LinkLabel : public QLabel {
@@ -20,6 +21,8 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 

@@ -1,5 +1,7 @@
 #include "news_browser.h"
 
+#include <QApplication>
+#include <QPainter>
 #include <QQuickWidget>
 #include <QVBoxLayout>
 #include <QWebEngineCertificateError>
@@ -58,7 +60,11 @@ protected:
 
 NewsBrowser::NewsBrowser(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Room for the focus frame; the page draws inside it.
+    layout->setContentsMargins(1, 1, 1, 1);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if ((old && isAncestorOf(old)) || (now && isAncestorOf(now))) update();
+    });
     // The engine's view draws through a GPU surface. A top-level window made
     // without one is destroyed and made anew when the view first appears in
     // it; a hidden widget of the same kind, present from the start, has the
@@ -94,4 +100,16 @@ bool NewsBrowser::Navigate(const QUrl& url) {
     if (!view) return false;
     view->load(url);
     return true;
+}
+
+bool NewsBrowser::FocusWithin() const {
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && (focused == this || isAncestorOf(focused));
+}
+
+void NewsBrowser::paintEvent(QPaintEvent*) {
+    if (!FocusWithin()) return;
+    QPainter painter(this);
+    painter.setPen(QColor(0x1c, 0x4f, 0x9c));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

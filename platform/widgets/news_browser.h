@@ -29,8 +29,13 @@ public:
     // The engine's view, or nullptr before the first navigation.
     QWebEngineView* View() const { return view_; }
 
+protected:
+    // A frame round the pane while the focus is in its page.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QWebEngineView* EnsureView();
+    bool FocusWithin() const;
 
     QWebEngineView* view_ = nullptr;
     bool silent_ = false;
