@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QLayout>
-#include <QRandomGenerator>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -103,7 +102,6 @@ void TForm_Main::FormCreate() {
     Lab_AboutTitle->setText(titled);
     AutoSizeLabel(Lab_AboutTitle);
     PageControl1->resize(ClientArea->width() - WB_Kvr->width() - 10, PageControl1->height());
-    // QRandomGenerator::global() is seeded from the system at first use.
     const QString programPath =
         settings_.programPath.isEmpty() ? folders::RunningProgramPath() : settings_.programPath;
     state_.ProgramPath = programPath;
@@ -126,7 +124,7 @@ void TForm_Main::FormCreate() {
 
 // The updater, once started, reads its files there after this program has ended.
 void TForm_Main::RemoveFreshTempFolder() {
-    if (!Online->UpdaterStarted) freshTempFolder_.Remove();
+    if (!Online->UpdaterStarted()) freshTempFolder_.Remove();
 }
 
 void TForm_Main::ShowMessageBox(const QString& text, const QString& caption) {

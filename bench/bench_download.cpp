@@ -201,8 +201,8 @@ int main(int argc, char** argv) {
     settings.programPath = temp.filePath("tq_toolbox");
     SetBoxPresenter([](const BoxRequest&) {});
     TForm_Main main(settings);
-    main.Online->StartProgram = [](const QString&, QString*) { return true; };
-    main.Online->EndApplication = [] {};
+    main.Online->Hooks().StartProgram = [](const QString&, QString*) { return true; };
+    main.Online->Hooks().EndApplication = [] {};
     main.show();
     main.Online->Lab_AutoUpdateClick(nullptr);
     TForm_Update& window = *Form_Update;

@@ -6,11 +6,10 @@
 #include "form_conventions.h"
 #include "http_client.h"
 #include "link_label.h"
-#include "main_online.h"
 #include "profile_file.h"
 #include "qt_gbk.h"
+#include "reply_numbers.h"
 #include "runnable_program.h"
-#include "tqclass_thread.h"
 #include "version_text.h"
 
 #include <QFile>
@@ -20,7 +19,7 @@
 #include <cerrno>
 #include <unistd.h>
 
-TForm_Update* Form_Update = nullptr;
+QPointer<TForm_Update> Form_Update;
 
 namespace {
 
@@ -102,13 +101,12 @@ int DownloadPercent(qint64 count, qint64 size) {
 }
 
 TDLThread::TDLThread(TForm_Update& window, bool CreateSuspended)
-    : online_(&window.Online()),
-      window_(&window),
-      ownVersion_(FormatVersion(window.Online().State().CurVersion)),
-      curVersion_(window.Online().State().CurVersion),
-      tempDir_(window.Online().State().TempDir),
-      serverUrl_(window.Online().State().ServerUrl),
-      programPath_(window.Online().State().ProgramPath) {
+    : window_(&window),
+      ownVersion_(FormatVersion(window.Host().State().CurVersion)),
+      curVersion_(window.Host().State().CurVersion),
+      tempDir_(window.Host().State().TempDir),
+      serverUrl_(window.Host().State().ServerUrl),
+      programPath_(window.Host().State().ProgramPath) {
     if (!CreateSuspended) start();
 }
 
@@ -232,7 +230,7 @@ void TDLThread::HttpWork(HttpClient& sender, qint64 received) {
     // One hand-over for the four changes of the event.
     Synchronize([&] {
         if (window_) ShowFigures(*window_, received, percent);
-        if (online_) online_->SetStatusText(0, status);
+        emit statusTextChanged(0, status);
     });
     shownBytes_ = received;
 }
@@ -263,10 +261,10 @@ void TDLThread::ShowTip(const QString& text) {
 }
 
 void TDLThread::ShowStatus(const QString& text) {
-    HandOver(*this, online_, [&text](MainOnline& online) { online.SetStatusText(0, text); });
+    Synchronize([&] { emit statusTextChanged(0, text); });
 }
 
-TForm_Update::TForm_Update(MainOnline& online, QWidget* parent) : QWidget(parent), online_(online) {
+TForm_Update::TForm_Update(OnlineHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setupUi(this);
     MakeFixedDialog(this, 182, 238);
     // Escape hides it, as the close box and "隐藏" do.
@@ -288,12 +286,8 @@ TForm_Update::TForm_Update(MainOnline& online, QWidget* parent) : QWidget(parent
     FormCreate();
 }
 
-TForm_Update::~TForm_Update() {
-    if (Form_Update == this) Form_Update = nullptr;
-}
-
 void TForm_Update::FormCreate() {
-    SetCaption(Lab_NowVersion, FormatVersion(online_.State().CurVersion));
+    SetCaption(Lab_NowVersion, FormatVersion(host_.State().CurVersion));
     Btn_Stop->setEnabled(false);
     Btn_Start->setEnabled(true);
 }
@@ -305,7 +299,7 @@ void TForm_Update::showEvent(QShowEvent* event) {
 }
 
 void TForm_Update::FormShow() {
-    const QRect main = online_.Host().HostWindow()->frameGeometry();
+    const QRect main = host_.HostWindow()->frameGeometry();
     // The frame's place, the same at the first showing as at every later one.
     MoveFrameTo(this, QPoint(main.x() + main.width(), main.y()));
 }
@@ -331,7 +325,7 @@ void TForm_Update::DisableButton(QPushButton* button) {
 void TForm_Update::Btn_StartClick() {
     // Refused before anything is downloaded, when the download could never be
     // handed over; the window stays idle, and says that no download failed.
-    if (!CanHandOverUpdate(online_.State().ProgramPath, online_.State().TempDir)) {
+    if (!CanHandOverUpdate(host_.State().ProgramPath, host_.State().TempDir)) {
         ShowTip(CannotUpdateTip());
         return;
     }
@@ -343,6 +337,7 @@ void TForm_Update::Btn_StartClick() {
     // the window lives.
     connect(thread, &QThread::finished, this, [this, thread] { ThreadEnded(thread); });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    emit downloadStarted(thread);
     thread->start();
 }
 
@@ -366,12 +361,12 @@ void TForm_Update::Btn_HideClick() { hide(); }
 
 void TForm_Update::Timer1Timer() {
     Timer1->stop();
-    online_.StartUpdater();
+    emit handOverDue();
 }
 
-void TForm_Update::Lab_UrlClick() { online_.Host().OpenUrl(online_.DownloadPageUrl()); }
+void TForm_Update::Lab_UrlClick() { emit downloadPageRequested(); }
 
 // The hover look of the status-bar links.
-void TForm_Update::Lab_UrlMouseEnter(QWidget* sender) { online_.Host().Lab_FeedBackMouseEnter(sender); }
+void TForm_Update::Lab_UrlMouseEnter(QWidget* sender) { host_.Lab_FeedBackMouseEnter(sender); }
 
-void TForm_Update::Lab_UrlMouseLeave(QWidget* sender) { online_.Host().Lab_FeedBackMouseLeave(sender); }
+void TForm_Update::Lab_UrlMouseLeave(QWidget* sender) { host_.Lab_FeedBackMouseLeave(sender); }

@@ -2,12 +2,13 @@
 // The update window and its download thread. Each press of Start runs one
 // thread, which checks the version again, downloads the new program into
 // memory with progress, checks its length, writes the new-version file and the
-// hand-off INI, and then enables the hand-over timer. The timer hands over to
-// the updater through the main window's online part.
+// hand-off INI, and then enables the hand-over timer. The timer asks for the
+// hand-over to the updater, which the main window's online part makes.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include "online_host.h"
 #include "ui_F_Update.h"
 #include "worker_thread.h"
 
@@ -16,7 +17,6 @@
 
 class HttpClient;
 class QTimer;
-class MainOnline;
 class TForm_Update;
 
 // The program path as the hand-off INI's TargetName holds it (GBK), or nothing
@@ -34,9 +34,9 @@ bool CanHandOverUpdate(const QString& programPath, const QString& tempDir);
 int DownloadPercent(qint64 count, qint64 size);
 
 // One download pass. It reports to the update window that made it, and the
-// status texts to that window's online part, only by synchronous hand-overs,
-// which do nothing once either has gone; what it reads of the main-window
-// state is copied when it is made, on the UI thread.
+// status texts by a signal, only by synchronous hand-overs, which do nothing
+// once the window or the signal's receiver has gone; what it reads of the
+// main-window state is copied when it is made, on the UI thread.
 class TDLThread final : public WorkerThread {
     Q_OBJECT
 public:
@@ -51,6 +51,10 @@ public:
     bool HasNewVersion = false;
     bool DownloadOk = false;
     bool SizeOk = false;
+
+signals:
+    // Emitted on the UI thread, while the thread waits.
+    void statusTextChanged(int panel, const QString& text);
 
 protected:
     void run() override { Execute(); }
@@ -73,7 +77,6 @@ private:
     void ShowTip(const QString& text);
     void ShowStatus(const QString& text);
 
-    const QPointer<MainOnline> online_;
     const QPointer<TForm_Update> window_;
     const QString ownVersion_;  // as the status texts show it
     const double curVersion_;
@@ -90,10 +93,9 @@ private:
 class TForm_Update : public QWidget, public Ui::TForm_Update {
     Q_OBJECT
 public:
-    explicit TForm_Update(MainOnline& online, QWidget* parent = nullptr);
+    explicit TForm_Update(OnlineHost& host, QWidget* parent = nullptr);
 
-    MainOnline& Online() const { return online_; }
-    ~TForm_Update() override;
+    OnlineHost& Host() const { return host_; }
 
     // The hand-over timer: one shot, 500 ms, enabled by a passed download.
     QTimer* Timer1 = nullptr;
@@ -113,6 +115,15 @@ public slots:
     void Lab_UrlMouseEnter(QWidget* sender);
     void Lab_UrlMouseLeave(QWidget* sender);
 
+signals:
+    // A download thread is made and about to start; its status texts are
+    // for whoever shows them.
+    void downloadStarted(TDLThread* thread);
+    // A passed download is due to be handed over to the updater.
+    void handOverDue();
+    // The window's link to the download page was clicked.
+    void downloadPageRequested();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -123,10 +134,10 @@ private:
     void ThreadEnded(const TDLThread* thread);
     void DisableButton(QPushButton* button);
 
-    MainOnline& online_;
+    OnlineHost& host_;
     // Where the focus went when a disabled button gave it up.
     QPointer<QWidget> displacedFocus_;
 };
 
 // The update window, empty until "自动下载" is first clicked.
-extern TForm_Update* Form_Update;
+extern QPointer<TForm_Update> Form_Update;

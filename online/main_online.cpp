@@ -30,14 +30,25 @@ MainOnline::MainOnline(OnlineHost& host, StatusBar* statusBar, NewsBrowser* news
     Timer_OpenNews->setObjectName(QStringLiteral("Timer_OpenNews"));
     Timer_OpenNews->setInterval(1000);
     connect(Timer_OpenNews, &QTimer::timeout, this, &MainOnline::Timer_OpenNewsTimer);
-    StartProgram = StartDetachedProgram;
-    EndApplication = [] { QApplication::quit(); };
+    hooks_.StartProgram = StartDetachedProgram;
+    hooks_.EndApplication = [] { QApplication::quit(); };
 }
 
 void MainOnline::StartWorkers(const QString& counterUrl) {
-    GetCountThread = StartWorker(new TThread_GetCount(this, counterUrl));
-    GetNewThread = StartWorker(new TThread_GetNew(this));
+    auto* count = new TThread_GetCount(counterUrl);
+    connect(count, &TThread_GetCount::statusTextChanged, this, &MainOnline::SetStatusText);
+    getCountThread_ = StartWorker(count);
+    auto* check = new TThread_GetNew(State());
+    connect(check, &TThread_GetNew::statusTextChanged, this, &MainOnline::SetStatusText);
+    connect(check, &TThread_GetNew::newsAddressRead, this, &MainOnline::NewsAddressRead);
+    connect(check, &TThread_GetNew::updateOffered, this, &MainOnline::UpdateOffered);
+    connect(check, &TThread_GetNew::checkEnded, this, &MainOnline::CheckEnded);
+    getNewThread_ = StartWorker(check);
 }
+
+TThread_GetCount* MainOnline::GetCountThread() const { return getCountThread_; }
+
+TThread_GetNew* MainOnline::GetNewThread() const { return getNewThread_; }
 
 void MainOnline::SetStatusText(int panel, const QString& text) { statusBar_->SetPanelText(panel, text); }
 
@@ -67,13 +78,21 @@ void MainOnline::Timer_OpenNewsTimer() {
 }
 
 void MainOnline::Lab_AutoUpdateClick(QWidget*) {
-    if (!Form_Update) {
-        Form_Update = new TForm_Update(*this);
-        // The window lives as long as the main window, that is, until the program ends.
-        connect(this, &QObject::destroyed, Form_Update, [window = Form_Update] { delete window; });
-    }
+    if (!Form_Update) CreateUpdateWindow();
     // Shown anew when hidden; otherwise only brought back and to the front.
     ShowNormalRaised(Form_Update);
+}
+
+void MainOnline::CreateUpdateWindow() {
+    auto* window = new TForm_Update(host_);
+    Form_Update = window;
+    // The window lives as long as the main window, that is, until the program ends.
+    connect(this, &QObject::destroyed, window, [window] { delete window; });
+    connect(window, &TForm_Update::downloadStarted, this, [this](TDLThread* thread) {
+        connect(thread, &TDLThread::statusTextChanged, this, &MainOnline::SetStatusText);
+    });
+    connect(window, &TForm_Update::handOverDue, this, &MainOnline::StartUpdater);
+    connect(window, &TForm_Update::downloadPageRequested, this, [this] { Lab_ManualDownloadClick(nullptr); });
 }
 
 void MainOnline::StartUpdater() {
@@ -86,10 +105,10 @@ void MainOnline::StartUpdater() {
         return;
     }
     // An updater that did not start would leave nobody to restart the program.
-    if (!StartProgram(updater, &reason)) {
+    if (!hooks_.StartProgram(updater, &reason)) {
         ShowDefaultError(CannotStartProgramText(updater, reason));
         return;
     }
-    UpdaterStarted = true;
-    EndApplication();
+    updaterStarted_ = true;
+    hooks_.EndApplication();
 }

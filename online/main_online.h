@@ -27,8 +27,8 @@ public:
     // Starts the usage-count fetch and the version check.
     void StartWorkers(const QString& counterUrl);
 
-    // What the workers report. Each runs on the UI thread; the workers reach
-    // them by a synchronous hand-over.
+    // What the workers report. Each runs on the UI thread, while the worker
+    // that reported waits.
     void SetStatusText(int panel, const QString& text);
     // The version check read a version INI, which names the news page.
     void NewsAddressRead(const QString& newsUrl);
@@ -40,19 +40,23 @@ public:
     const QString& NewsUrl() const { return newsUrl_; }
     const QString& DownloadPageUrl() const { return downloadPageUrl_; }
     // Never waited for; each frees itself once it has finished (a running
-    // thread is never destroyed), which clears these.
-    QPointer<TThread_GetCount> GetCountThread;
-    QPointer<TThread_GetNew> GetNewThread;
+    // thread is never destroyed), which makes these null.
+    TThread_GetCount* GetCountThread() const;
+    TThread_GetNew* GetNewThread() const;
     // The hand-over to the updater, once a download has passed its check.
     void StartUpdater();
-    // Set once the hand-over has started the updater, which goes on to read
+    // Whether the hand-over has started the updater, which goes on to read
     // its files in the temp folder after this program has ended.
-    bool UpdaterStarted = false;
+    bool UpdaterStarted() const { return updaterStarted_; }
+
     // How the hand-over starts the updater (false, with the system's reason,
     // when it was not started) and ends the application; tests put their own
     // in, so that nothing real is started or ended.
-    std::function<bool(const QString& program, QString* reason)> StartProgram;
-    std::function<void()> EndApplication;
+    struct HandOverHooks {
+        std::function<bool(const QString& program, QString* reason)> StartProgram;
+        std::function<void()> EndApplication;
+    };
+    HandOverHooks& Hooks() { return hooks_; }
 
 public slots:
     void Lab_ManualDownloadClick(QWidget* sender);
@@ -61,7 +65,12 @@ public slots:
 
 private:
     void CreateUpdateLinks();
+    void CreateUpdateWindow();
 
+    QPointer<TThread_GetCount> getCountThread_;
+    QPointer<TThread_GetNew> getNewThread_;
+    bool updaterStarted_ = false;
+    HandOverHooks hooks_;
     QTimer* Timer_OpenNews = nullptr;
     QString newsUrl_;
     QString downloadPageUrl_;

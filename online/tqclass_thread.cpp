@@ -3,7 +3,6 @@
 #include "file_write.h"
 #include "folders.h"
 #include "http_client.h"
-#include "main_online.h"
 #include "profile_file.h"
 #include "qt_gbk.h"
 #include "version_text.h"
@@ -11,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QTimer>
 
 namespace {
 
@@ -21,15 +19,11 @@ const QString kCopyName = QStringLiteral("tqver.ini");
 
 }  // namespace
 
-TThread_GetNew::TThread_GetNew(MainOnline* online)
-    : online_(online),
-      curVersion_(online->State().CurVersion),
-      appDir_(online->State().AppDir),
-      tempDir_(online->State().TempDir),
-      serverUrl_(online->State().ServerUrl) {}
+TThread_GetNew::TThread_GetNew(const MainState& state)
+    : curVersion_(state.CurVersion), appDir_(state.AppDir), tempDir_(state.TempDir), serverUrl_(state.ServerUrl) {}
 
 void TThread_GetNew::ShowStatus(const QString& text) {
-    HandOver(*this, online_, [&text](MainOnline& online) { online.SetStatusText(0, text); });
+    Synchronize([&] { emit statusTextChanged(0, text); });
 }
 
 void TThread_GetNew::run() {
@@ -47,11 +41,11 @@ void TThread_GetNew::run() {
     } else if (LatestVersion > curVersion_) {
         ShowStatus(version + QStringLiteral(" 最新版:V") + FormatVersion(LatestVersion) + QStringLiteral(" (") +
                    UpdateTime + QStringLiteral(")"));
-        HandOver(*this, online_, [this](MainOnline& online) { online.UpdateOffered(DownloadPageUrl); });
+        Synchronize([this] { emit updateOffered(DownloadPageUrl); });
     } else {
         ShowStatus(version + QStringLiteral(" 已经是最新版! 欢迎使用!"));
     }
-    HandOver(*this, online_, [](MainOnline& online) { online.CheckEnded(); });
+    Synchronize([this] { emit checkEnded(); });
 }
 
 void TThread_GetNew::FetchVersionInfo() {
@@ -67,7 +61,7 @@ void TThread_GetNew::FetchVersionInfo() {
         if (!QDir::isAbsolutePath(tempDir_) || !WriteNewFileBytes(copy, body)) return;
     }
     ReadVersionIni(copy);
-    HandOver(*this, online_, [this](MainOnline& online) { online.NewsAddressRead(NewsUrl); });
+    Synchronize([this] { emit newsAddressRead(NewsUrl); });
     Fetched = true;
     QFile::remove(copy);
 }
@@ -83,8 +77,7 @@ void TThread_GetNew::ReadVersionIni(const QString& path) {
     NewsUrl = text("newsurl");
 }
 
-TThread_GetCount::TThread_GetCount(MainOnline* online, QString counterUrl)
-    : online_(online), counterUrl_(std::move(counterUrl)) {}
+TThread_GetCount::TThread_GetCount(QString counterUrl) : counterUrl_(std::move(counterUrl)) {}
 
 void TThread_GetCount::run() {
     while (!Fetched && Tries < kMaxTries) {
@@ -93,7 +86,7 @@ void TThread_GetCount::run() {
     }
     if (!Fetched) return;
     const QString text = QStringLiteral("使用量：") + QString::number(Count);
-    HandOver(*this, online_, [&text](MainOnline& online) { online.SetStatusText(2, text); });
+    Synchronize([&text, this] { emit statusTextChanged(2, text); });
 }
 
 void TThread_GetCount::FetchCount() {

@@ -1,23 +1,22 @@
 #pragma once
 // The two start-up workers: the version check against the update server and
 // the usage-count fetch. Each runs its body once and frees itself once it has
-// finished, so that no running thread is ever destroyed. They report to the
-// main window's online part: what they need of it is copied when they are
-// made, and every change to it is a synchronous hand-over to the UI thread,
-// which does nothing once the part is gone.
+// finished, so that no running thread is ever destroyed. What they need of the
+// main-window state is copied when they are made. They report by signals,
+// each emitted on the UI thread in a synchronous hand-over: the worker goes on
+// once its receivers have run, and a receiver that has gone is no longer
+// connected, so nothing runs for it.
 #include <QByteArray>
-#include <QPointer>
 #include <QString>
 
+#include "main_state.h"
 #include "reply_numbers.h"
 #include "worker_thread.h"
-
-class MainOnline;
 
 class TThread_GetNew : public WorkerThread {
     Q_OBJECT
 public:
-    explicit TThread_GetNew(MainOnline* online);
+    explicit TThread_GetNew(const MainState& state);
 
     bool Fetched = false;
     qint32 Tries = 0;
@@ -28,6 +27,15 @@ public:
 
     void FetchVersionInfo();
 
+signals:
+    void statusTextChanged(int panel, const QString& text);
+    // The version check read a version INI, which names the news page.
+    void newsAddressRead(const QString& newsUrl);
+    // The version INI names a newer version.
+    void updateOffered(const QString& downloadPageUrl);
+    // The version check made its last attempt.
+    void checkEnded();
+
 protected:
     void run() override;
 
@@ -35,7 +43,6 @@ private:
     void ShowStatus(const QString& text);
     void ReadVersionIni(const QString& path);
 
-    const QPointer<MainOnline> online_;
     const double curVersion_;
     const QString appDir_;
     const QString tempDir_;
@@ -45,7 +52,7 @@ private:
 class TThread_GetCount : public WorkerThread {
     Q_OBJECT
 public:
-    TThread_GetCount(MainOnline* online, QString counterUrl);
+    explicit TThread_GetCount(QString counterUrl);
 
     bool Fetched = false;
     qint32 Count = -1;
@@ -53,10 +60,12 @@ public:
 
     void FetchCount();
 
+signals:
+    void statusTextChanged(int panel, const QString& text);
+
 protected:
     void run() override;
 
 private:
-    const QPointer<MainOnline> online_;
     const QString counterUrl_;
 };

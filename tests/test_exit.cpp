@@ -65,7 +65,7 @@ int RunChild(int argc, char** argv) {
     settings.counterUrl = settings.serverUrl + "count.php?ff=";
     SetBoxPresenter([](const BoxRequest&) {});
     TForm_Main window(settings);
-    window.Online->StartProgram = [](const QString&, QString*) { return true; };
+    window.Online->Hooks().StartProgram = [](const QString&, QString*) { return true; };
     fonts.join();
     window.show();
     if (qEnvironmentVariableIsSet(kChildTamper))

@@ -44,7 +44,7 @@ QByteArray BinaryBytes(qsizetype size) {
 
 }  // namespace
 
-class HostileStartupTest : public QObject {
+class HostileStartupTest : public WindowTestBase<TForm_Main> {
     Q_OBJECT
 private slots:
     void init();
@@ -62,7 +62,6 @@ private:
     QString Panel(int panel) const { return window_->StatusBar1->PanelText(panel); }
     int UpdateLinks() const;
 
-    QTemporaryDir* temp_ = nullptr;
     RawTestServer* server_ = nullptr;
     RawReply versionReply_;
     RawReply countReply_;
@@ -71,15 +70,10 @@ private:
     std::optional<RawReply> firstCountReply_;
     std::atomic<int> versionHits_ = 0;
     std::atomic<int> countHits_ = 0;
-    BoxRecorder* boxes_ = nullptr;
-    UrlRecorder* urls_ = nullptr;
-    TForm_Main* window_ = nullptr;
 };
 
 void HostileStartupTest::init() {
-    temp_ = new QTemporaryDir;
-    boxes_ = new BoxRecorder;
-    urls_ = new UrlRecorder;
+    InitWindowTest();
     versionHits_ = 0;
     countHits_ = 0;
     versionReply_ = Plain("");
@@ -96,24 +90,15 @@ void HostileStartupTest::init() {
 }
 
 void HostileStartupTest::cleanup() {
-    if (window_) WaitForWorkers();
-    delete window_;
-    window_ = nullptr;
+    CleanupWindowTest(kWorkerWaitMs);
     delete server_;
-    delete urls_;
-    delete boxes_;
-    delete temp_;
 }
 
 void HostileStartupTest::StartWindow() {
-    AppSettings settings = TestSettings(temp_->filePath("tmp"));
-    QDir(temp_->path()).mkpath("tmp");
-    QDir(temp_->path()).mkpath("app");
+    AppSettings settings = WindowSettings();
     settings.serverUrl = server_->Url("/");
     settings.counterUrl = server_->Url("/count.php?ff=");
-    settings.programPath = temp_->filePath("app/tq_toolbox");
-    window_ = new TForm_Main(settings);
-    window_->show();
+    ShowWindow(settings);
 }
 
 void HostileStartupTest::WaitForWorkers() {

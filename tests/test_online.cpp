@@ -86,7 +86,7 @@ QByteArray VersionIni(const QByteArray& keys) { return "[ver]\r\n" + keys; }
 
 Q_DECLARE_METATYPE(Reply)
 
-class OnlineTest : public QObject {
+class OnlineTest : public WindowTestBase<TForm_Main> {
     Q_OBJECT
 private slots:
     void init();
@@ -114,22 +114,16 @@ private:
     QString Panel(int panel) const { return window_->StatusBar1->PanelText(panel); }
     void ServeNewer(const QByteArray& extraKeys);
 
-    QTemporaryDir* temp_ = nullptr;
     TestHttpServer* server_ = nullptr;
     Route version_;
     Route count_;
     Route news_;
     Route moved_;
-    BoxRecorder* boxes_ = nullptr;
-    UrlRecorder* urls_ = nullptr;
-    TForm_Main* window_ = nullptr;
     QString serverUrl_;
 };
 
 void OnlineTest::init() {
-    temp_ = new QTemporaryDir;
-    boxes_ = new BoxRecorder;
-    urls_ = new UrlRecorder;
+    InitWindowTest();
     version_.Set({});
     count_.Set({});
     news_.Set({});
@@ -148,25 +142,15 @@ void OnlineTest::init() {
 }
 
 void OnlineTest::cleanup() {
-    if (window_) WaitForWorkers();
-    delete window_;
-    window_ = nullptr;
+    CleanupWindowTest(kWorkerWaitMs);
     delete server_;
-    delete urls_;
-    delete boxes_;
-    delete temp_;
 }
 
 void OnlineTest::StartWindow(const QString& programFolder) {
-    AppSettings settings = TestSettings(temp_->filePath("tmp"));
-    QDir(temp_->path()).mkpath("tmp");
+    AppSettings settings = WindowSettings(programFolder);
     settings.serverUrl = serverUrl_;
     settings.counterUrl = server_->Url("/count.php?id=154534&tq&ff=");
-    const QString folder = programFolder.isEmpty() ? temp_->filePath("app") : programFolder;
-    QDir().mkpath(temp_->filePath("app"));
-    settings.programPath = folder + "/tq_toolbox";
-    window_ = new TForm_Main(settings);
-    window_->show();
+    ShowWindow(settings);
 }
 
 void OnlineTest::WaitForWorkers() {
@@ -271,12 +255,11 @@ void OnlineTest::windowDestroyedWhileItsChecksRun() {
     StartWindow();
     QTRY_COMPARE(version_.Hits(), 1);
     QTRY_COMPARE(count_.Hits(), 1);
-    const QPointer<TThread_GetNew> check = window_->Online->GetNewThread;
-    const QPointer<TThread_GetCount> count = window_->Online->GetCountThread;
+    const QPointer<TThread_GetNew> check = window_->Online->GetNewThread();
+    const QPointer<TThread_GetCount> count = window_->Online->GetCountThread();
     QVERIFY(check && count);
     QVERIFY(check->isRunning() && count->isRunning());
-    delete window_;
-    window_ = nullptr;
+    window_.reset();
     server_->Open();
     QTRY_VERIFY_WITH_TIMEOUT(!check && !count, kWorkerWaitMs);
     QVERIFY(boxes_->boxes.isEmpty());

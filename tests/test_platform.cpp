@@ -6,6 +6,7 @@
 #include "message_boxes.h"
 #include "process_start.h"
 #include "runnable_program.h"
+#include "elf_builders.h"
 #include "test_support.h"
 #include "url_opener.h"
 #include "version_text.h"

@@ -16,6 +16,7 @@
 #include "resource_index.h"
 #include "small_tmpfs.h"
 #include "tqclass_thread.h"
+#include "elf_builders.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -335,19 +336,19 @@ void UpdateTest::StartMainWindow(const QString& programPath, const QString& temp
     settings.programPath = programPath.isEmpty() ? temp_->filePath("app/tq_toolbox") : programPath;
     QVERIFY(QDir().mkpath(folders::FolderOf(settings.programPath)));
     main_ = new TForm_Main(settings);
-    main_->Online->StartProgram = [this](const QString& program, QString*) {
+    main_->Online->Hooks().StartProgram = [this](const QString& program, QString*) {
         started_.append(program);
         return true;
     };
-    main_->Online->EndApplication = [this] { ++ended_; };
+    main_->Online->Hooks().EndApplication = [this] { ++ended_; };
     main_->move(40, 30);
     main_->show();
     // The start-up check writes panel 0 too; it ends before any download.
-    QTRY_VERIFY_WITH_TIMEOUT((!main_->Online->GetNewThread || main_->Online->GetNewThread->isFinished()), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT((!main_->Online->GetNewThread() || main_->Online->GetNewThread()->isFinished()), kWaitMs);
 }
 
 void UpdateTest::StartUpdatersForReal() {
-    main_->Online->StartProgram = [this](const QString& updater, QString* reason) {
+    main_->Online->Hooks().StartProgram = [this](const QString& updater, QString* reason) {
         started_.append(updater);
         return StartDetachedProgram(updater, reason);
     };
@@ -1068,7 +1069,7 @@ void UpdateTest::updaterThatCannotStartIsReported() {
     StartMainWindow({}, noexecDisk ? disk.path() + '/' : QString());
     StartUpdatersForReal();
     if (!noexecDisk) {
-        main_->Online->StartProgram = [this](const QString& updater, QString* reason) {
+        main_->Online->Hooks().StartProgram = [this](const QString& updater, QString* reason) {
             started_.append(updater);
             QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner);
             return StartDetachedProgram(updater, reason);

@@ -26,6 +26,7 @@
 #include "gbk.h"
 #include "resource_index.h"
 #include "small_tmpfs.h"
+#include "elf_builders.h"
 #include "test_support.h"
 
 namespace {

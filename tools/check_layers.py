@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks that no source includes a header of a layer above its own, and that
-the program's own includes form no circle. A layer is one library of the
+no units of the program depend on each other. A layer is one library of the
 build, and its files are those of its folder: the folder's CMakeLists.txt
 names the library (its first add_library or add_executable), and what the
 library links there, directly or through the layers it links, is what its
@@ -10,12 +10,21 @@ every new file is given its place.
 
 The folders read in the order of the layers: a library links only libraries
 that the build defines before it, as add_subdirectory walks the folders, so
-no include runs from a folder to one that the build adds after it."""
+no include runs from a folder to one that the build adds after it.
+
+A unit is a source and its header (tqclass_thread.cpp and tqclass_thread.h).
+A unit depends on another when one of its files includes the other's header;
+two units that depend on each other, directly or round a longer circle, fail
+the check, so that a worker that calls back into its owner is found even when
+no header includes itself.
+
+The tree checked is the one this script belongs to, or the one given as its
+argument."""
 import pathlib
 import re
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
+ROOT = pathlib.Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
 # The program's folders; tests, benchmarks, fuzzers and tools may use any layer.
 PROGRAM = ("platform", "updater", "hosts", "content", "online", "app")
 SOURCES = (".h", ".cpp", ".in")
@@ -92,11 +101,39 @@ def header_name(path):
     return path.name[: -len(".in")] if path.suffix == ".in" else path.name
 
 
+def unit_name(path):
+    """A source and its header name one unit: its folder and the file's stem."""
+    stem = header_name(path).rsplit(".", 1)[0]
+    return (path.parent / stem).relative_to(ROOT).as_posix()
+
+
+def circle_faults(graph):
+    """Each circle of units that depend on each other, once."""
+    faults, state = [], {}
+
+    def visit(unit, trail):
+        if state.get(unit) == "done":
+            return
+        if state.get(unit) == "open":
+            circle = trail[trail.index(unit):] + [unit]
+            faults.append("mutual dependency: " + " -> ".join(circle))
+            return
+        state[unit] = "open"
+        for used in sorted(graph.get(unit, ())):
+            visit(used, trail + [unit])
+        state[unit] = "done"
+
+    for unit in sorted(graph):
+        visit(unit, [])
+    return faults
+
+
 def main():
     failures = []
     folders, links, forms = read_build()
     layer_of_folder = {folder: layer for layer, folder in folders.items()}
     layer_of = {}  # header or source name -> layer
+    unit_of = {}  # header or source name -> unit
     files = {}  # layer -> its source files
     for top in PROGRAM:
         for path in sorted((ROOT / top).rglob("*")):
@@ -111,41 +148,30 @@ def main():
             if layer_of.get(name, layer) != layer:
                 failures.append(f"{path.relative_to(ROOT)}: {name} is also in {layer_of[name]}")
             layer_of[name] = layer
+            unit_of[name] = unit_name(path)
     failures += link_order_faults(folders, links)
     for layer, stems in forms.items():
         for stem in stems:
             layer_of[f"ui_{stem}.h"] = layer
 
-    graph = {}
+    graph = {}  # unit -> the units it depends on
     for layer, paths in files.items():
         allowed = reachable(layer, links, folders)
         for path in paths:
             included = INCLUDE.findall(path.read_text(encoding="utf-8"))
-            graph[header_name(path)] = [name for name in included if name in layer_of]
+            unit = unit_name(path)
+            graph.setdefault(unit, set()).update(
+                unit_of[name] for name in included if name in unit_of and unit_of[name] != unit)
             for name in included:
                 other = layer_of.get(name)
                 if other is not None and other not in allowed:
                     failures.append(f"{path.relative_to(ROOT)} ({layer}) includes {name} ({other})")
 
-    # A circle of includes among the program's own headers.
-    state = {}
-
-    def visit(name, trail):
-        if state.get(name) == "done":
-            return
-        if state.get(name) == "open":
-            failures.append("include circle: " + " -> ".join(trail[trail.index(name):] + [name]))
-            return
-        state[name] = "open"
-        for child in graph.get(name, []):
-            visit(child, trail + [name])
-        state[name] = "done"
-
-    for name in sorted(graph):
-        visit(name, [])
+    failures += circle_faults(graph)
     for failure in failures:
         print(failure)
-    print(f"{len(graph)} files in {len(files)} layers checked, {len(failures)} faults")
+    checked = sum(len(paths) for paths in files.values())
+    print(f"{checked} files in {len(graph)} units and {len(files)} layers checked, {len(failures)} faults")
     return 1 if failures else 0
 
 

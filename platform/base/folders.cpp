@@ -108,8 +108,8 @@ QString RunningProgramPath() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
-QString FolderOf(const QString& programPath) {
-    return WithSlash(QFileInfo(programPath).absolutePath());
+QString FolderOf(const QString& filePath) {
+    return WithSlash(QFileInfo(filePath).absolutePath());
 }
 
 }  // namespace folders

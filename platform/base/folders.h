@@ -59,8 +59,8 @@ bool IsPrivateFolder(const QString& path);
 // The running executable's full path (/proc/self/exe).
 QString RunningProgramPath();
 
-// The folder part of a program path, ending in "/".
-QString FolderOf(const QString& programPath);
+// The folder that holds a file, ending in "/".
+QString FolderOf(const QString& filePath);
 
 // A path as the system's file calls take it (the local 8-bit file name).
 inline std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
