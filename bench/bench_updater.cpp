@@ -23,6 +23,7 @@
 
 #include "bench_support.h"
 #include "gbk.h"
+#include "hand_off.h"
 #include "resource_index.h"
 
 extern char** environ;
@@ -67,7 +68,7 @@ double TimeUpdate(const QByteArray& updater, const QString& diskRoot, const QStr
     const QByteArray ini = "[update]\r\nFileName=ux_tools_new.exe\r\nTargetName=" +
                            QByteArray(gbk::FromUtf8(target.toStdString()).c_str()) + "\r\n";
     const auto runnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    if (!Write(ownUpdater, updater, runnable) || !Write(own.path() + "/wbttoolsupdate.ini", ini, runnable) ||
+    if (!Write(ownUpdater, updater, runnable) || !Write(own.path() + "/" + handoff::kIniName, ini, runnable) ||
         !Write(own.path() + "/ux_tools_new.exe", NewProgram(marker), QFile::ReadOwner | QFile::WriteOwner) ||
         !Write(target, "#!/bin/sh\n", runnable))
         return -1;

@@ -4,6 +4,7 @@
 #include "file_write.h"
 #include "folders.h"
 #include "form_conventions.h"
+#include "hand_off.h"
 #include "http_client.h"
 #include "link_label.h"
 #include "profile_file.h"
@@ -25,7 +26,6 @@ namespace {
 
 const char kVersionIniName[] = "ux_ver.ini";
 const char kNewFileName[] = "ux_tools_new.exe";
-const char kHandOffIniName[] = "wbttoolsupdate.ini";
 // Each progress event is a synchronous hand-over: one per megabyte on a fast
 // link, and on a slow one 100 ms after bytes came at the latest.
 constexpr qint64 kProgressStepBytes = 1024 * 1024;
@@ -200,8 +200,9 @@ bool TDLThread::SaveNewVersion(const QByteArray& program) {
     if (!ReplaceFileBytes(newFile, program, nullptr, 0700)) return false;
     // Written after the program, so that it never names a file not yet there,
     // and both keys in one step, so that it never names one without the other.
-    const ProfileFile ini(folders::LocalPath(tempDir_ + kHandOffIniName));
-    return ini.WriteStrings("update", {{"FileName", kNewFileName}, {"TargetName", target->toStdString()}});
+    const ProfileFile ini(folders::LocalPath(tempDir_ + handoff::kIniName));
+    return ini.WriteStrings(handoff::kSection,
+                            {{handoff::kFileNameKey, kNewFileName}, {handoff::kTargetNameKey, target->toStdString()}});
 }
 
 void TDLThread::HttpWorkBegin(qint64 announced) {

@@ -7,6 +7,7 @@
 #include "F_Update.h"
 #include "folders.h"
 #include "form_conventions.h"
+#include "hand_off.h"
 #include "http_test_server.h"
 #include "link_label.h"
 #include "main.h"
@@ -473,7 +474,7 @@ void UpdateTest::passOutcomes() {
     QCOMPARE(QFile::exists(TempPath("ux_ver.ini")), versionIniKept);
     const bool done = tip == kDone;
     QCOMPARE(QFile::exists(TempPath("ux_tools_new.exe")), done);
-    QCOMPARE(QFile::exists(TempPath("wbttoolsupdate.ini")), done);
+    QCOMPARE(QFile::exists(TempPath(handoff::kIniName)), done);
     QCOMPARE(window->Timer1->isActive(), done);
     if (!done) return;
     QCOMPARE(window->ProgressBar1->value(), 100);
@@ -626,7 +627,7 @@ void UpdateTest::stopDuringTheTransfer() {
     QVERIFY(Idle());
     QCOMPARE(window->Lab_persent->text(), QStringLiteral("50%"));  // the bar and labels keep their last values
     QVERIFY(!QFile::exists(TempPath("ux_tools_new.exe")));
-    QVERIFY(!QFile::exists(TempPath("wbttoolsupdate.ini")));
+    QVERIFY(!QFile::exists(TempPath(handoff::kIniName)));
     QVERIFY(!window->Timer1->isActive());
 }
 
@@ -672,7 +673,7 @@ void UpdateTest::stopAtTheLastEventStillHandsOver() {
     QCOMPARE(Tip(), kDone);
     QVERIFY(Idle());
     QCOMPARE(ReadAll(TempPath("ux_tools_new.exe")), Program());
-    QVERIFY(QFile::exists(TempPath("wbttoolsupdate.ini")));
+    QVERIFY(QFile::exists(TempPath(handoff::kIniName)));
     QVERIFY(window->Timer1->isActive());
 }
 
@@ -719,7 +720,7 @@ void UpdateTest::handOffIniBytes() {
     QFETCH(QByteArray, after);
     const QString program = temp_->filePath(programName);
     StartMainWindow(program);
-    if (!before.isNull()) WriteAll(TempPath("wbttoolsupdate.ini"), before);
+    if (!before.isNull()) WriteAll(TempPath(handoff::kIniName), before);
     WriteAll(TempPath("ux_tools_new.exe"), "an earlier pass");
     // As an updater copying the earlier file holds it: it must stay whole.
     QFile earlier(TempPath("ux_tools_new.exe"));
@@ -729,13 +730,13 @@ void UpdateTest::handOffIniBytes() {
     window->Btn_Start->click();
     WaitForDownloadThread();
     QCOMPARE(Tip(), kDone);
-    QCOMPARE(ReadAll(TempPath("wbttoolsupdate.ini")), after.replace("%T", EncodeGbk(program)));
+    QCOMPARE(ReadAll(TempPath(handoff::kIniName)), after.replace("%T", EncodeGbk(program)));
     QCOMPARE(ReadAll(TempPath("ux_tools_new.exe")), Program());
     QCOMPARE(earlier.readAll(), QByteArray("an earlier pass"));
     // No file written on the way is left beside them.
     QStringList entries = QDir(tempDir_).entryList(QDir::Files | QDir::Hidden);
     entries.removeOne("ux_ver.ini");
-    if (before.isNull()) entries.removeOne("wbttoolsupdate.ini");
+    if (before.isNull()) entries.removeOne(handoff::kIniName);
     QCOMPARE(entries, entriesBefore);
 }
 
@@ -747,7 +748,7 @@ void UpdateTest::failuresThatMustNotHandOver_data() {
     const QString app = "app/tq_toolbox";
     QTest::newRow("ux_ver.ini cannot be written") << "ux_ver.ini" << app << "" << false;
     QTest::newRow("new-version file cannot be written") << "ux_tools_new.exe" << app << "1.1" << false;
-    QTest::newRow("hand-off INI cannot be written") << "wbttoolsupdate.ini" << app << "1.1" << true;
+    QTest::newRow("hand-off INI cannot be written") << handoff::kIniName << app << "1.1" << true;
 }
 
 void UpdateTest::failuresThatMustNotHandOver() {
@@ -764,7 +765,7 @@ void UpdateTest::failuresThatMustNotHandOver() {
     QVERIFY(Idle());
     QCOMPARE(window->Lab_LeastVersion->text(), latest);
     QVERIFY(!window->Timer1->isActive());
-    QVERIFY(!QFileInfo(TempPath("wbttoolsupdate.ini")).isFile());
+    QVERIFY(!QFileInfo(TempPath(handoff::kIniName)).isFile());
     QCOMPARE(QFileInfo(TempPath("ux_tools_new.exe")).isFile(), newFileLeft);
     QTest::qWait(700);
     QVERIFY(boxes_->boxes.isEmpty());
@@ -805,7 +806,7 @@ void UpdateTest::onlyAProgramForThisMachineIsHandedOver() {
     QCOMPARE(window->Lab_FileSize->text(), QString::number(served.size()));
     const bool done = tip == kDone;
     QCOMPARE(ReadAll(TempPath("ux_tools_new.exe")), done ? served : QByteArray());
-    QCOMPARE(QFile::exists(TempPath("wbttoolsupdate.ini")), done);
+    QCOMPARE(QFile::exists(TempPath(handoff::kIniName)), done);
     QCOMPARE(window->Timer1->isActive(), done);
     if (done) return;
     QTest::qWait(700);
@@ -865,13 +866,13 @@ void UpdateTest::startRefusesWhatCouldNotBeHandedOver() {
         QCOMPARE(window->Lab_LeastVersion->text(), QString());
         QVERIFY(!QFile::exists(TempPath("ux_ver.ini")));
         QVERIFY(!QFile::exists(TempPath("ux_tools_new.exe")));
-        QVERIFY(!QFile::exists(TempPath("wbttoolsupdate.ini")));
+        QVERIFY(!QFile::exists(TempPath(handoff::kIniName)));
         QVERIFY(boxes_->boxes.isEmpty());
         QVERIFY(started_.isEmpty());
     } else {
         WaitForDownloadThread();
         QCOMPARE(Tip(), kDone);
-        QCOMPARE(ReadAll(TempPath("wbttoolsupdate.ini")),
+        QCOMPARE(ReadAll(TempPath(handoff::kIniName)),
                  "[update]\r\nFileName=ux_tools_new.exe\r\nTargetName=" + EncodeGbk(program) + "\r\n");
     }
     if (!readOnly.isEmpty()) QVERIFY(QFile::setPermissions(folder, readable | QFile::WriteOwner));
@@ -964,7 +965,7 @@ void UpdateTest::writesOnAFullDiskLeaveNoPart_data() {
     QTest::addColumn<qint64>("fileLimit");  // the largest file the process may write; -1: a small disk instead
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QStringList>("kept");  // the files of the pass that stay
-    const QStringList handOff{"ux_tools_new.exe", "ux_ver.ini", "wbttoolsupdate.ini"};
+    const QStringList handOff{"ux_tools_new.exe", "ux_ver.ini", handoff::kIniName};
     QTest::newRow("new-version file of 12 MiB on an 8 MiB disk")
         << (qint64(12) << 20) << qint64(-1) << qint64(-1) << kFailed << QStringList{"ux_ver.ini"};
     QTest::newRow("ux_ver.ini on a full disk") << qint64(1000) << qint64(0) << qint64(-1) << kFailed << QStringList{};
@@ -1032,7 +1033,7 @@ void UpdateTest::handOffIniIsWrittenInOneStep() {
     QFETCH(QByteArray, before);
     offer_.SetProgram("#!/bin/sh\n");
     StartMainWindow(temp_->filePath("app/" + QString(200, 'p')));
-    const QString ini = TempPath("wbttoolsupdate.ini");
+    const QString ini = TempPath(handoff::kIniName);
     if (!before.isNull()) WriteAll(ini, before);
     const QStringList entriesBefore = QDir(tempDir_).entryList(QDir::Files | QDir::Hidden);
     TForm_Update* window = OpenWindow();
@@ -1188,7 +1189,7 @@ void UpdateTest::wholeUpdateThroughTheRealUpdater() {
     QTRY_COMPARE_WITH_TIMEOUT(ReadAll(marker), QByteArray("new 0\n"), kWaitMs);
     QCOMPARE(ReadAll(program), newProgram);
     QCOMPARE(ModeOf(program), mode_t(0750));
-    QVERIFY(QFile::exists(TempPath("wbttoolsupdate.ini")));
+    QVERIFY(QFile::exists(TempPath(handoff::kIniName)));
     QVERIFY(QFile::exists(TempPath(QStringLiteral("自动更新.exe"))));
     QVERIFY(!QFile::exists(TempPath("ux_tools_new.exe")));  // moved over the program
 }

@@ -27,11 +27,11 @@
 #include "resource_index.h"
 #include "small_tmpfs.h"
 #include "elf_builders.h"
+#include "hand_off.h"
 #include "test_support.h"
 
 namespace {
 
-constexpr const char* kIniName = "wbttoolsupdate.ini";
 constexpr const char* kNewFileName = "ux_tools_new.exe";
 constexpr const char* kUpdaterName = "自动更新.exe";
 constexpr const char* kHandOff = "[update]\r\nFileName=ux_tools_new.exe\r\nTargetName=%T\r\n";
@@ -244,7 +244,7 @@ void Run::Prepare(const QString& updater) {
     QVERIFY(QFile::copy(updater, own + kUpdaterName));
     if (scenario.ini) {
         ini = gbk::FromUtf8(QByteArray(scenario.ini).replace("%T", target.toUtf8()).toStdString()).c_str();
-        WriteFile(own + kIniName, ini, 0600);
+        WriteFile(own + handoff::kIniName, ini, 0600);
     }
     if (scenario.newFile == NewFile::Program || scenario.newFile == NewFile::Script ||
         scenario.newFile == NewFile::ZeroTailed || scenario.newFile == NewFile::StaticPie)
@@ -370,16 +370,16 @@ void TestUpdater::runs() {
         QVERIFY2(run.elapsedMs >= expectedMs && run.elapsedMs < expectedMs + Slack(1500),
                  qPrintable(QString("ran %1 ms, expected about %2").arg(run.elapsedMs).arg(expectedMs)));
 
-    QCOMPARE(ReadAll(run.own + kIniName), run.ini);
+    QCOMPARE(ReadAll(run.own + handoff::kIniName), run.ini);
     QCOMPARE(ReadAll(run.own + kUpdaterName), ReadAll(updater_));
-    QCOMPARE(QFile::exists(run.own + kIniName), scenario.ini != nullptr);
+    QCOMPARE(QFile::exists(run.own + handoff::kIniName), scenario.ini != nullptr);
     // Nothing but the target in its folder: no copy left behind, no other name
     // used. Only a kill leaves the staged copy or the old program kept.
     QStringList entries = EntriesOf(run.appFolder);
     if (scenario.killAt) entries.removeIf([](const QString& e) { return e.startsWith(".update-"); });
     if (scenario.targetIsNewFile) {
         QCOMPARE(entries, QStringList());
-        QStringList own = EntriesOf(run.own), expected{kIniName, kNewFileName, QString::fromUtf8(kUpdaterName)};
+        QStringList own = EntriesOf(run.own), expected{handoff::kIniName, kNewFileName, QString::fromUtf8(kUpdaterName)};
         own.sort();
         expected.sort();
         QCOMPARE(own, expected);

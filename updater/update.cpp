@@ -15,18 +15,18 @@
 #include <unistd.h>
 
 #include "gbk.h"
+#include "hand_off.h"
 #include "os.h"
 #include "profile_file.h"
 #include "runnable_program.h"
 
 namespace {
 
-constexpr const char* kUpdateIniName = "wbttoolsupdate.ini";
 constexpr int kMaxReplaceAttempts = 11;
 // How long a new program is watched after its start.
 constexpr int kStartWatchMs = 3000;
 
-bool HasUpdateIni(const std::string& folder) { return os::Exists(folder + kUpdateIniName); }
+bool HasUpdateIni(const std::string& folder) { return os::Exists(folder + handoff::kIniName); }
 
 // A bare file name of the own folder: no folder part, no way up or out.
 bool IsBareName(const std::string& name) {
@@ -85,12 +85,12 @@ void RunUpdate() {
 
     // Of two updaters started on one hand-off, only the one that takes the
     // lock acts, and it holds the lock until it ends.
-    const os::Fd handOff = os::LockExclusive(folder + kUpdateIniName);
+    const os::Fd handOff = os::LockExclusive(folder + handoff::kIniName);
     if (!handOff.valid()) return;
 
-    const ProfileFile ini(folder + kUpdateIniName);
-    const std::string fileName = gbk::ToUtf8(ini.ReadString("update", "FileName", ""));
-    const std::string target = gbk::ToUtf8(ini.ReadString("update", "TargetName", ""));
+    const ProfileFile ini(folder + handoff::kIniName);
+    const std::string fileName = gbk::ToUtf8(ini.ReadString(handoff::kSection, handoff::kFileNameKey, ""));
+    const std::string target = gbk::ToUtf8(ini.ReadString(handoff::kSection, handoff::kTargetNameKey, ""));
     if (!IsBareName(fileName) || !IsReplaceableTarget(target)) return;
 
     // Nothing is replaced unless a full copy of the new program already waits
