@@ -112,11 +112,13 @@ constexpr auto kThrottledPieceGap = std::chrono::microseconds(16000);  // 64 kB/
 // One pass over the throttled program; prints how long each piece took to show.
 bool RunThrottledPass(TForm_Update& window, SentPieces& sent) {
     std::vector<std::pair<qint64, Clock::time_point>> shown;
+    // The label keeps the last pass's count until this pass's first progress replaces it.
+    const QString lastPass = window.Lab_Downloaded->text();
     QTimer poll;
     poll.setTimerType(Qt::PreciseTimer);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        // Until the download begins the label may still hold the last pass's count.
         if (window.RE_Tips->toPlainText() != QStringLiteral("下载中...")) return;
+        if (shown.empty() && window.Lab_Downloaded->text() == lastPass) return;
         const qint64 count = window.Lab_Downloaded->text().toLongLong();
         if (count > 0 && (shown.empty() || shown.back().first != count)) shown.emplace_back(count, Clock::now());
     });
@@ -166,8 +168,6 @@ int main(int argc, char** argv) {
                                      return sink.write(piece.data(), std::min(length, piece.size()));
                                  });
     });
-    const QString fileUrl = server.Url("/big.exe");
-    const QString slowUrl = server.Url("/slow.exe");
     const qint64 slowSize = qint64(throttledSeconds) * 64000 / kThrottledPieceBytes * kThrottledPieceBytes;
     SentPieces sent;
     server.server().Get("/slow.exe", [&](const httplib::Request&, httplib::Response& res) {
@@ -185,6 +185,9 @@ int main(int argc, char** argv) {
                                      return true;
                                  });
     });
+    // Asked for once the two files are served; the server listens from then on.
+    const QString fileUrl = server.Url("/big.exe");
+    const QString slowUrl = server.Url("/slow.exe");
     std::atomic<bool> throttled = false;
     server.server().Get("/ux_ver.ini", [&](const httplib::Request&, httplib::Response& res) {
         const QString url = throttled ? slowUrl : fileUrl;

@@ -1,7 +1,9 @@
 #pragma once
 // An HTTP server on 127.0.0.1 that a test starts for itself, on a free port.
-// Handlers may stall: they then wait until the test opens the gate or the
-// server goes away, so that no test ever hangs on one.
+// It listens from the first time its address is asked for, so that the
+// handlers a test registers before that are in place before any thread of
+// the server reads them. Handlers may stall: they then wait until the test
+// opens the gate or the server goes away, so that no test ever hangs on one.
 #include <httplib.h>
 
 #include <QString>
@@ -17,9 +19,6 @@ public:
     TestHttpServer() {
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // stop() only reaches a server that already listens.
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     ~TestHttpServer() {
@@ -28,13 +27,18 @@ public:
             closing_ = true;
         }
         wake_.notify_all();
+        if (!thread_.joinable()) return;
         server_.stop();
         thread_.join();
     }
 
+    // Where the test registers its handlers, before it asks for the address.
     httplib::Server& server() { return server_; }
-    int port() const { return port_; }
-    QString Url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path); }
+    int port() {
+        Listen();
+        return port_;
+    }
+    QString Url(const QString& path) { return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path); }
 
     // Blocks the calling handler until Open has been called `opened` times
     // since the start (counted over all stalls), or the server goes away.
@@ -53,6 +57,13 @@ public:
     }
 
 private:
+    void Listen() {
+        if (thread_.joinable()) return;
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() only reaches a server that already listens.
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;
